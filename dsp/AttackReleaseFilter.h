@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/TypedBaseFilter.h"
+
+namespace Fendle {
+
+// One-pole smoother with two speeds: `release` while the input is below the
+// previous output, `attack` otherwise (equal values and NaN comparisons too).
+template <typename T>
+class AttackReleaseFilter : public TypedBaseFilter<T> {
+public:
+  explicit AttackReleaseFilter(int channels);
+  ~AttackReleaseFilter() override;
+
+  // a >= 0, no upper bound; else std::out_of_range, nothing changes.
+  void set_attack(double a);
+  // r >= 0, no upper bound; else std::out_of_range, nothing changes.
+  void set_release(double r);
+  double get_attack() const;
+  double get_release() const;
+
+protected:
+  void compute(std::int64_t size) override;
+
+  double attack;
+  double release;
+};
+
+}  // namespace Fendle

@@ -1,0 +1,122 @@
+#include "dsp/BaseFilter.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Fendle {
+
+BaseFilter::BaseFilter(int input_port_count_, int output_port_count_)
+    : pending(true),
+      input_port_count(input_port_count_),
+      output_port_count(output_port_count_),
+      input_sampling_rate(0),
+      output_sampling_rate(0),
+      connections(static_cast<std::size_t>(input_port_count_), {-1, nullptr}),
+      input_history(0),
+      output_history(0) {}
+
+BaseFilter::~BaseFilter() = default;
+
+void BaseFilter::set_input_port_count(int count) {
+  connections.resize(static_cast<std::size_t>(count), {-1, nullptr});
+  input_port_count = count;
+}
+
+void BaseFilter::set_output_port_count(int count) { output_port_count = count; }
+
+void BaseFilter::configure() {}
+
+void BaseFilter::reinitialize() { configure(); }
+
+void BaseFilter::connect_input(int input_port, BaseFilter* source, int output_port) {
+  // A null source has no ports at all.
+  const int source_outputs = source != nullptr ? source->get_output_port_count() : 0;
+  if (output_port < 0 || output_port >= source_outputs) {
+    throw std::runtime_error("Output port does not exist for this filter");
+  }
+  if (input_port < 0 || input_port >= input_port_count) {
+    throw std::runtime_error("Input port doesn't exist for this filter");
+  }
+  connections[static_cast<std::size_t>(input_port)] = {output_port, source};
+  if (source->get_output_rate() != input_sampling_rate) {
+    throw std::runtime_error(
+        "Input sample rate from this filter must be equal to the output sample rate of the "
+        "connected filter");
+  }
+}
+
+void BaseFilter::set_input_rate(int rate) {
+  input_sampling_rate = rate;
+  if (output_sampling_rate == 0) {
+    output_sampling_rate = rate;
+  }
+  reinitialize();
+}
+
+void BaseFilter::set_output_rate(int rate) {
+  output_sampling_rate = rate;
+  reinitialize();
+}
+
+int BaseFilter::get_input_rate() const { return input_sampling_rate; }
+
+int BaseFilter::get_output_rate() const { return output_sampling_rate; }
+
+int BaseFilter::get_input_port_count() const { return input_port_count; }
+
+int BaseFilter::get_output_port_count() const { return output_port_count; }
+
+int BaseFilter::get_output_history() const { return output_history; }
+
+std::pair<int, BaseFilter*> BaseFilter::get_connection(int input_port) const {
+  if (input_port < 0 || input_port >= static_cast<int>(connections.size())) {
+    return {-1, nullptr};
+  }
+  return connections[static_cast<std::size_t>(input_port)];
+}
+
+void BaseFilter::run(std::int64_t size) {
+  for (const auto& [port, source] : connections) {
+    if (source != nullptr) {
+      source->mark_pending();
+    }
+  }
+  pending = true;
+  run_if_pending(size);
+}
+
+void BaseFilter::mark_pending() {
+  for (const auto& [port, source] : connections) {
+    if (source != nullptr) {
+      source->mark_pending();
+    }
+  }
+  pending = true;
+}
+
+void BaseFilter::run_if_pending(std::int64_t size) {
+  // Checked before the pending test: a filter without an output rate fails
+  // every pass, even one that already reached it.
+  if (output_sampling_rate == 0) {
+    throw std::runtime_error(
+        "Output sampling rate is 0, must be non 0 to compute the needed size for filters "
+        "processing");
+  }
+  if (!pending) {
+    return;
+  }
+  const std::int64_t input_size = size * input_sampling_rate / output_sampling_rate;
+  for (std::size_t port = 0; port < connections.size(); ++port) {
+    BaseFilter* source = connections[port].second;
+    if (source == nullptr) {
+      throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+    }
+    source->run_if_pending(input_size);
+  }
+  prepare_inputs(input_size);
+  prepare_outputs(size);
+  compute(size);
+  pending = false;
+}
+
+}  // namespace Fendle

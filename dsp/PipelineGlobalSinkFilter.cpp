@@ -1,0 +1,41 @@
+#include "dsp/PipelineGlobalSinkFilter.h"
+
+#include <algorithm>
+
+namespace Fendle {
+
+PipelineGlobalSinkFilter::PipelineGlobalSinkFilter() : BaseFilter(0, 0) {}
+
+PipelineGlobalSinkFilter::~PipelineGlobalSinkFilter() = default;
+
+int PipelineGlobalSinkFilter::get_sample_type() const { return 0; }
+
+void PipelineGlobalSinkFilter::add_filter(BaseFilter* filter) {
+  if (filter == nullptr) {
+    return;
+  }
+  if (std::find(filters.begin(), filters.end(), filter) == filters.end()) {
+    filters.push_back(filter);
+  }
+}
+
+const std::vector<BaseFilter*>& PipelineGlobalSinkFilter::get_filters() const { return filters; }
+
+void PipelineGlobalSinkFilter::compute(std::int64_t size) {
+  for (BaseFilter* filter : filters) {
+    filter->mark_pending();
+  }
+  for (BaseFilter* filter : filters) {
+    // Without a reference rate the pass size is taken as it is, rather than
+    // dividing by zero.
+    const std::int64_t filter_size =
+        input_sampling_rate != 0 ? size * filter->get_output_rate() / input_sampling_rate : size;
+    filter->run_if_pending(filter_size);
+  }
+}
+
+void PipelineGlobalSinkFilter::prepare_inputs(std::int64_t) {}
+
+void PipelineGlobalSinkFilter::prepare_outputs(std::int64_t) {}
+
+}  // namespace Fendle

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp/BaseFilter.h"
+
+namespace Fendle {
+
+// Drives the end filters of a graph: one run marks all of them (and everything
+// upstream) before pulling any, so a filter shared by several end filters
+// processes once per pass.
+class PipelineGlobalSinkFilter : public BaseFilter {
+public:
+  PipelineGlobalSinkFilter();
+  ~PipelineGlobalSinkFilter() override;
+
+  int get_sample_type() const override;
+
+  // Appends `filter` unless it is listed already; a null pointer is ignored.
+  void add_filter(BaseFilter* filter);
+
+  const std::vector<BaseFilter*>& get_filters() const;
+
+protected:
+  void compute(std::int64_t size) override;
+  void prepare_inputs(std::int64_t size) override;
+  void prepare_outputs(std::int64_t size) override;
+
+  std::vector<BaseFilter*> filters;
+};
+
+}  // namespace Fendle

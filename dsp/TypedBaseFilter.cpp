@@ -1,0 +1,161 @@
+#include "dsp/TypedBaseFilter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Fendle {
+
+template <typename T>
+TypedBaseFilter<T>::TypedBaseFilter(int input_port_count_, int output_port_count_)
+    : BaseFilter(input_port_count_, output_port_count_) {
+  reset_inputs(input_port_count_);
+  reset_outputs(output_port_count_);
+}
+
+template <typename T>
+TypedBaseFilter<T>::~TypedBaseFilter() = default;
+
+template <typename T>
+void TypedBaseFilter<T>::reset_inputs(int count) {
+  const auto n = static_cast<std::size_t>(count);
+  input_storage.assign(n, boost::shared_array<T>());
+  inputs.assign(n, nullptr);
+  input_capacity.assign(n, 0);
+  input_block_size.assign(n, 0);
+}
+
+template <typename T>
+void TypedBaseFilter<T>::reset_outputs(int count) {
+  const auto n = static_cast<std::size_t>(count);
+  output_storage.assign(n, boost::shared_array<T>());
+  outputs.assign(n, nullptr);
+  output_capacity.assign(n, 0);
+  output_block_size.assign(n, 0);
+}
+
+template <typename T>
+void TypedBaseFilter<T>::set_input_port_count(int count) {
+  if (count == input_port_count) {
+    return;
+  }
+  BaseFilter::set_input_port_count(count);
+  reset_inputs(count);
+}
+
+template <typename T>
+void TypedBaseFilter<T>::set_output_port_count(int count) {
+  if (count == output_port_count) {
+    return;
+  }
+  BaseFilter::set_output_port_count(count);
+  reset_outputs(count);
+}
+
+template <typename T>
+int TypedBaseFilter<T>::get_sample_type() const {
+  return sample_type_code<T>();
+}
+
+template <typename T>
+const T* TypedBaseFilter<T>::get_output(int port) const {
+  if (port < 0 || port >= static_cast<int>(outputs.size())) {
+    return nullptr;
+  }
+  return outputs[static_cast<std::size_t>(port)];
+}
+
+template <typename T>
+void TypedBaseFilter<T>::compute(std::int64_t) {}
+
+template <typename T>
+void TypedBaseFilter<T>::reinitialize() {
+  // The old buffers are released only after configure() has run.
+  auto old_inputs = std::move(input_storage);
+  auto old_outputs = std::move(output_storage);
+  reset_inputs(input_port_count);
+  reset_outputs(output_port_count);
+  BaseFilter::reinitialize();
+}
+
+template <typename T>
+void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
+                                        std::int64_t& capacity, std::int64_t& block_size,
+                                        int history, std::int64_t size) {
+  // A negative size (only possible with negative rates) is an empty block.
+  const std::int64_t frames = std::max<std::int64_t>(size, 0);
+  if (storage && capacity >= frames) {
+    // Source indices never lie below destination indices, so an ascending copy
+    // is right even when the previous block was shorter than the history.
+    for (int k = 0; k < history; ++k) {
+      pointer[k - history] = pointer[block_size - history + k];
+    }
+  } else {
+    boost::shared_array<T> grown(new T[static_cast<std::size_t>(frames + history)]);
+    T* start = grown.get() + history;
+    for (int k = 0; k < history; ++k) {
+      start[k - history] = storage ? pointer[block_size - history + k] : T(0);
+    }
+    storage.swap(grown);
+    pointer = start;
+    capacity = frames;
+  }
+  block_size = frames;
+}
+
+template <typename T>
+void TypedBaseFilter<T>::prepare_inputs(std::int64_t size) {
+  for (std::size_t i = 0; i < connections.size(); ++i) {
+    const auto [port, source] = connections[i];
+    if (input_history <= source->get_output_history() &&
+        get_sample_type() == source->get_sample_type()) {
+      inputs[i] = static_cast<TypedBaseFilter<T>*>(source)->outputs[static_cast<std::size_t>(port)];
+      continue;
+    }
+    prepare_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
+                   input_history, size);
+    convert_input(static_cast<int>(i), *source, port, size);
+  }
+}
+
+template <typename T>
+void TypedBaseFilter<T>::convert_input(int port, const BaseFilter& source, int source_port,
+                                       std::int64_t size) {
+  T* destination = inputs[static_cast<std::size_t>(port)];
+  const auto p = static_cast<std::size_t>(source_port);
+  switch (source.get_sample_type()) {
+    case 0:
+      convert_array(static_cast<const TypedBaseFilter<std::int16_t>&>(source).outputs[p],
+                    destination, size, 0, 1);
+      break;
+    case 1:
+      convert_array(static_cast<const TypedBaseFilter<std::int32_t>&>(source).outputs[p],
+                    destination, size, 0, 1);
+      break;
+    case 2:
+      convert_array(static_cast<const TypedBaseFilter<std::int64_t>&>(source).outputs[p],
+                    destination, size, 0, 1);
+      break;
+    case 3:
+      convert_array(static_cast<const TypedBaseFilter<float>&>(source).outputs[p], destination,
+                    size, 0, 1);
+      break;
+    case 4:
+      convert_array(static_cast<const TypedBaseFilter<double>&>(source).outputs[p], destination,
+                    size, 0, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+template <typename T>
+void TypedBaseFilter<T>::prepare_outputs(std::int64_t size) {
+  for (std::size_t j = 0; j < outputs.size(); ++j) {
+    prepare_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
+                   output_history, size);
+  }
+}
+
+template class TypedBaseFilter<double>;
+
+}  // namespace Fendle

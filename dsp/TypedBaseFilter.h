@@ -1,0 +1,62 @@
+#pragma once
+
+#include <boost/shared_array.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp/BaseFilter.h"
+#include "dsp/ConvertArray.h"
+
+namespace Fendle {
+
+// Gives a filter sample buffers of type T with a history in front of sample 0:
+// a filter that declared an output history of h reads outputs[j][-h .. -1],
+// the last h samples of the block it wrote before (zeros at first).
+template <typename T>
+class TypedBaseFilter : public BaseFilter {
+public:
+  TypedBaseFilter(int input_port_count, int output_port_count);
+  ~TypedBaseFilter() override;
+
+  void set_input_port_count(int count) override;
+  void set_output_port_count(int count) override;
+  int get_sample_type() const override;
+
+  // Sample 0 of the port's current output block; nullptr before the first pass
+  // or for a port that does not exist.
+  const T* get_output(int port) const;
+
+protected:
+  void compute(std::int64_t size) override;
+  void prepare_inputs(std::int64_t size) override;
+  void prepare_outputs(std::int64_t size) override;
+  void reinitialize() override;
+
+  std::vector<boost::shared_array<T>> input_storage;
+  std::vector<T*> inputs;
+  std::vector<std::int64_t> input_capacity;
+  std::vector<boost::shared_array<T>> output_storage;
+  std::vector<T*> outputs;
+  std::vector<std::int64_t> output_capacity;
+  // Length of the block each buffer held last: its end is the next history,
+  // wherever it lies in the capacity.
+  std::vector<std::int64_t> input_block_size;
+  std::vector<std::int64_t> output_block_size;
+
+private:
+  // Sources of another sample type are read through their own outputs.
+  template <typename U>
+  friend class TypedBaseFilter;
+
+  void reset_inputs(int count);
+  void reset_outputs(int count);
+  // Makes `pointer` the start of a block of `size` samples behind `history`
+  // samples carried over from the previous block of that buffer.
+  static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
+                             std::int64_t& capacity, std::int64_t& block_size, int history,
+                             std::int64_t size);
+  void convert_input(int port, const BaseFilter& source, int source_port, std::int64_t size);
+};
+
+}  // namespace Fendle
