@@ -6,10 +6,16 @@
 #define FENDLE_VST3_COM_COMPATIBLE 1
 #if defined(__i386__) || defined(_M_IX86)
 #define PLUGIN_API __stdcall
+// 32-bit Windows: 4-byte pointers, and a few records laid out differently.
+#define FENDLE_VST3_W32 1
 #else
 #define PLUGIN_API
 #endif
 #else
 #define FENDLE_VST3_COM_COMPATIBLE 0
 #define PLUGIN_API
+#endif
+
+#ifndef FENDLE_VST3_W32
+#define FENDLE_VST3_W32 0
 #endif

@@ -21,6 +21,12 @@ using char8 = char;
 using char16 = char16_t;
 using TChar = char16;
 using FIDString = const char8*;
+using CString = const char8*;
+using AttrID = const char8*;
+using TPtrInt = std::uintptr_t;
+using CtrlNumber = int16;
+using ColorSpec = uint32;
+using Speaker = uint64;
 using TUID = int8[16];
 
 using String128 = char16[128];
@@ -87,5 +93,10 @@ constexpr Uid makeUid(uint32 w1, uint32 w2, uint32 w3, uint32 w4) {
               byte(w4, 24), byte(w4, 16), byte(w4, 8), byte(w4, 0)}};
 #endif
 }
+
+static_assert(sizeof(TBool) == 1 && sizeof(char16) == 2 && sizeof(TUID) == 16);
+static_assert(sizeof(String128) == 256);
+static_assert(sizeof(Uid) == 16 && alignof(Uid) == 1);
+static_assert(sizeof(TPtrInt) == sizeof(void*));
 
 }  // namespace vst3
