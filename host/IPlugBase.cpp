@@ -1,0 +1,179 @@
+#include "host/IPlugBase.h"
+
+#include "host/ByteChunk.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// "2-2" or "1-1 2-2": one pair of channel counts per space-separated entry.
+std::vector<std::pair<int, int>> ParseChannelIO(const char* text) {
+  std::vector<std::pair<int, int>> pairs;
+  const char* p = text;
+  while (p && *p) {
+    char* end = nullptr;
+    const long in = std::strtol(p, &end, 10);
+    if (end == p || *end != '-') {
+      break;
+    }
+    const char* outText = end + 1;
+    const long out = std::strtol(outText, &end, 10);
+    if (end == outText) {
+      break;
+    }
+    pairs.emplace_back(static_cast<int>(in), static_cast<int>(out));
+    p = end;
+    while (*p == ' ') {
+      ++p;
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
+IPlugBase::IPlugBase(const IPlugInstanceInfo& info, const IPlugConfig& plugConfig)
+    : mInstanceInfo(info),
+      mConfig(plugConfig),
+      mChannelIOs(ParseChannelIO(plugConfig.channelIOStr)),
+      mParams(std::make_unique<PluginParam[]>(plugConfig.nParams > 0 ? static_cast<std::size_t>(plugConfig.nParams) : 0u)),
+      mPresets(plugConfig.nPresets > 0 ? static_cast<std::size_t>(plugConfig.nPresets) : 0u) {
+  if (mConfig.nParams < 0) {
+    mConfig.nParams = 0;
+  }
+  if (mConfig.nPresets < 0) {
+    mConfig.nPresets = 0;
+  }
+}
+
+IPlugBase::~IPlugBase() = default;
+
+void IPlugBase::ResetProcessing() {}
+
+void IPlugBase::ParamChanged(int) {}
+
+int IPlugBase::NParams() const { return mConfig.nParams; }
+
+PluginParam* IPlugBase::ParamAt(int index) {
+  return index >= 0 && index < mConfig.nParams ? &mParams[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const PluginParam* IPlugBase::ParamAt(int index) const {
+  return index >= 0 && index < mConfig.nParams ? &mParams[static_cast<std::size_t>(index)] : nullptr;
+}
+
+double IPlugBase::SampleRate() const { return mSampleRate.load(); }
+
+int IPlugBase::BlockSize() const { return mBlockSize.load(); }
+
+void IPlugBase::SetSampleRate(double rate) { mSampleRate.store(rate); }
+
+void IPlugBase::SetBlockSize(int size) { mBlockSize.store(size); }
+
+RecursiveMutex& IPlugBase::Mutex() const { return mMutex; }
+
+bool IPlugBase::LegalIO(int nIn, int nOut) const {
+  for (const auto& [in, out] : mChannelIOs) {
+    if (in == nIn && out == nOut) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int IPlugBase::NInChannels() const { return mChannelIOs.empty() ? 0 : mChannelIOs.front().first; }
+
+int IPlugBase::NOutChannels() const { return mChannelIOs.empty() ? 0 : mChannelIOs.front().second; }
+
+const IPlugConfig& IPlugBase::Config() const { return mConfig; }
+
+const IPlugInstanceInfo& IPlugBase::InstanceInfo() const { return mInstanceInfo; }
+
+int IPlugBase::Latency() const { return mConfig.latency; }
+
+bool IPlugBase::IsBypassed() const { return mBypassed.load(); }
+
+void IPlugBase::SetBypassed(bool isBypassed) { mBypassed.store(isBypassed); }
+
+int IPlugBase::NPresets() const { return mConfig.nPresets; }
+
+const char* IPlugBase::PresetName(int index) const {
+  return index >= 0 && index < mConfig.nPresets ? mPresets[static_cast<std::size_t>(index)].name.c_str() : nullptr;
+}
+
+int IPlugBase::CurrentPresetIndex() const { return mCurrentPreset.load(); }
+
+bool IPlugBase::StoreDefaultPreset(const char* name) {
+  std::scoped_lock lock(mMutex);
+  for (auto& preset : mPresets) {
+    if (!preset.initialized) {
+      preset.name = name ? name : "";
+      preset.chunk.Clear();
+      SerializeParams(preset.chunk);
+      preset.initialized = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IPlugBase::RestorePreset(int index) {
+  std::scoped_lock lock(mMutex);
+  if (index < 0 || index >= mConfig.nPresets || !mPresets[static_cast<std::size_t>(index)].initialized) {
+    return false;
+  }
+  if (UnserializeParams(mPresets[static_cast<std::size_t>(index)].chunk, 0) <= 0) {
+    return false;
+  }
+  mCurrentPreset.store(index);
+  RedrawParamControls();
+  return true;
+}
+
+bool IPlugBase::SerializeParams(ByteChunk& chunk) const {
+  bool saved = true;
+  for (int i = 0; i < mConfig.nParams; ++i) {
+    chunk.PutDouble(mParams[static_cast<std::size_t>(i)].PlainValue());
+    saved = saved && chunk.Size() > 0;
+  }
+  return saved;
+}
+
+int IPlugBase::UnserializeParams(const ByteChunk& chunk, int startPos) {
+  std::scoped_lock lock(mMutex);
+  int pos = startPos;
+  for (int i = 0; i < mConfig.nParams && pos >= 0; ++i) {
+    double v = 0.0;
+    pos = chunk.GetDouble(v, pos);
+    if (pos >= 0) {
+      // SetPlain refuses a NaN: a value that is not a number restores
+      // nothing, like bytes the stream never delivered.
+      mParams[static_cast<std::size_t>(i)].SetPlain(v);
+    }
+  }
+  for (int i = 0; i < mConfig.nParams; ++i) {
+    NotifyParamChanged(i);
+  }
+  return pos;
+}
+
+bool IPlugBase::HasEditor() const { return false; }
+
+void IPlugBase::RedrawParamControls() {}
+
+void IPlugBase::SetControlFromPlug(int, double) {}
+
+void IPlugBase::NotifyParamChanged(int index) {
+  try {
+    ParamChanged(index);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    // Every value is kept within its range before the handler runs, so this
+    // is a fault of the plug-in; the host must still not see it.
+  }
+}

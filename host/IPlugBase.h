@@ -1,0 +1,98 @@
+#pragma once
+
+#include "host/IPlugConfig.h"
+#include "host/IPlugInstanceInfo.h"
+#include "host/IPreset.h"
+#include "host/PluginParam.h"
+#include "host/RecursiveMutex.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class ByteChunk;
+
+// The framework side of a plug-in, independent of any host interface: the
+// parameters, the preset slots, the sampling rate, the bypass flag and the
+// plug-in mutex. A plug-in derives from it (through the host adapter) and
+// overrides the three callbacks. No method lets an exception other than
+// std::bad_alloc escape.
+class IPlugBase {
+public:
+  IPlugBase(const IPlugInstanceInfo& info, const IPlugConfig& config);
+  virtual ~IPlugBase();
+
+  IPlugBase(const IPlugBase&) = delete;
+  IPlugBase& operator=(const IPlugBase&) = delete;
+
+  // Called on the host's UI thread after the processing set-up has stored the
+  // rate and block size, with the plug-in mutex held by the adapter.
+  virtual void ResetProcessing();
+  // Called after one parameter's value changed: on the audio thread for the
+  // changes of a block, on the UI thread for editor edits, restores and
+  // preset changes; always with the plug-in mutex held by the caller.
+  virtual void ParamChanged(int index);
+  // Called on the audio thread once per block with the plug-in mutex held;
+  // not called while bypassed.
+  virtual void ProcessDoubles(double** inputs, double** outputs, int nFrames) = 0;
+
+  int NParams() const;
+  PluginParam* ParamAt(int index);
+  const PluginParam* ParamAt(int index) const;
+
+  double SampleRate() const;
+  int BlockSize() const;
+  // The adapter validates both before it calls these.
+  void SetSampleRate(double sampleRate);
+  void SetBlockSize(int blockSize);
+
+  RecursiveMutex& Mutex() const;
+
+  bool LegalIO(int nIn, int nOut) const;
+  int NInChannels() const;
+  int NOutChannels() const;
+  const IPlugConfig& Config() const;
+  const IPlugInstanceInfo& InstanceInfo() const;
+  int Latency() const;
+
+  bool IsBypassed() const;
+  void SetBypassed(bool bypassed);
+
+  int NPresets() const;
+  const char* PresetName(int index) const;
+  int CurrentPresetIndex() const;
+  // Gives the first uninitialised slot the name and the current values.
+  bool StoreDefaultPreset(const char* name);
+  // Any thread; takes the plug-in mutex.
+  bool RestorePreset(int index);
+
+  // Appends every parameter's plain value, 8 bytes each, in index order.
+  bool SerializeParams(ByteChunk& chunk) const;
+  // Reads values from startPos, limiting each to its range (a NaN leaves the
+  // value as it was), then calls ParamChanged for every index in ascending
+  // order. Returns the position after the last value read, or -1 when the
+  // chunk ran short. Takes the plug-in mutex.
+  int UnserializeParams(const ByteChunk& chunk, int startPos);
+
+  bool HasEditor() const;
+  // Both do nothing until an editor is attached.
+  virtual void RedrawParamControls();
+  virtual void SetControlFromPlug(int index, double normalized);
+
+protected:
+  // Runs the plug-in's handler; an exception from it never reaches a caller
+  // of the framework (the host) except std::bad_alloc.
+  void NotifyParamChanged(int index);
+
+private:
+  IPlugInstanceInfo mInstanceInfo;
+  IPlugConfig mConfig;
+  std::vector<std::pair<int, int>> mChannelIOs;
+  std::unique_ptr<PluginParam[]> mParams;
+  std::vector<IPreset> mPresets;
+  std::atomic<int> mCurrentPreset{0};
+  std::atomic<double> mSampleRate{44100.0};
+  std::atomic<int> mBlockSize{0};
+  std::atomic<bool> mBypassed{false};
+  mutable RecursiveMutex mMutex;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One plug-in parameter: its declaration, its current plain value and the
+// mapping between plain values, the normalised values hosts and controls use,
+// and display texts. The value is atomic so that a controller thread reads it
+// whole while the audio thread writes it; everything else is set once, while
+// the plug-in is constructed, and only read afterwards.
+class PluginParam {
+public:
+  enum class Type { None, Switch, Continuous };
+
+  PluginParam() = default;
+  PluginParam(const PluginParam&) = delete;
+  PluginParam& operator=(const PluginParam&) = delete;
+
+  // Range 0 to 1, step 1, exponent 1, no unit, texts "off" and "on".
+  void DeclareSwitch(const char* name, bool defaultOn);
+  // The maximum becomes at least min + step; the display decimals follow the step.
+  void DeclareContinuous(const char* name, double defaultValue, double min, double max, double step,
+                         const char* unit);
+  void SetCurveExponent(double exponent);
+
+  double PlainValue() const;
+  double NormalizedValue() const;
+  // A NaN is refused (false, value kept); anything else is limited to the range.
+  bool SetPlain(double value);
+  // A NaN is refused; n is limited to [0, 1], a switch rounded to a whole number.
+  bool SetNormalized(double normalized);
+
+  // The value is limited to the range first; a NaN counts as the minimum.
+  double PlainToNormalized(double value) const;
+  // The plain curve itself, without rounding or limits.
+  double NormalizedToPlain(double normalized) const;
+
+  std::string DisplayText(double plain) const;
+  const char* RegisteredText(int integerPart) const;
+  int NRegisteredTexts() const;
+
+  Type GetType() const;
+  bool IsSwitch() const;
+  const char* Name() const;
+  const char* Unit() const;
+  double Min() const;
+  double Max() const;
+  double Step() const;
+  double Default() const;
+  double CurveExponent() const;
+  int DisplayDecimals() const;
+  double DefaultNormalized() const;
+
+private:
+  double Limit(double value) const;
+
+  Type type = Type::None;
+  std::string name;
+  std::string unit;
+  double min = 0.0;
+  double max = 1.0;
+  double step = 1.0;
+  double defaultValue = 0.0;
+  double curveExponent = 1.0;
+  int displayDecimals = 0;
+  std::vector<std::pair<int, std::string>> texts;
+  std::atomic<double> value{0.0};
+};
