@@ -1,0 +1,316 @@
+#include "plugin/FendleStereoCompressor.h"
+
+#include "graphics/IControl.h"
+#include "plugin/PluginIdentity.h"
+
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+
+namespace {
+
+IPlugConfig CompressorConfig() {
+  return IPlugConfig{
+      PluginIdentity::kNumParams,   PluginIdentity::kChannelIO,   PluginIdentity::kNumPresets,
+      PluginIdentity::kEffectName,  PluginIdentity::kProductName, PluginIdentity::kVendorName,
+      PluginIdentity::kVersion,     PluginIdentity::kUniqueId,    PluginIdentity::kManufacturerId,
+      PluginIdentity::kLatency,     PluginIdentity::kDoesMidi,    PluginIdentity::kHasSideChain,
+      PluginIdentity::kIsInstrument};
+}
+
+struct ContinuousParam {
+  const char* name;
+  double defaultValue;
+  double min;
+  double max;
+  double step;
+  const char* unit;
+  double curveExponent;
+};
+
+// Parameters 4 to 16. The squared curve gives the lower part of each range
+// (short times, low thresholds, little make-up) most of a knob's travel.
+constexpr ContinuousParam kContinuousParams[] = {
+    {"Attack ch1", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
+    {"Release ch1", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
+    {"Threshold ch1", 0.0, -40.0, 0.0, 0.1, "dB", 2.0},
+    {"Ratio ch1", 2.0, 1.0, 100.0, 1.0, "-", 2.0},
+    {"Softness ch1", -2.0, -4.0, 0.0, 0.1, "-", 2.0},
+    {"Makeup Gain ch1", 0.0, 0.0, 40.0, 0.1, "-", 2.0},
+    {"Attack ch2", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
+    {"Release ch2", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
+    {"Threshold ch2", 0.0, -40.0, 0.0, 0.1, "dB", 2.0},
+    {"Ratio ch2", 2.0, 1.0, 100.0, 1.0, "-", 2.0},
+    {"Softness ch2", -2.0, -4.0, 0.0, 0.1, "-", 2.0},
+    {"Makeup Gain ch2", 0.0, 0.0, 40.0, 0.1, "-", 2.0},
+    {"Dry/Wet", 1.0, 0.0, 1.0, 0.01, "-", 1.0},
+};
+
+}  // namespace
+
+FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
+    : IPlugVST3(info, CompressorConfig()),
+      input1(nullptr, 1, 0, false),
+      input2(nullptr, 1, 0, false),
+      msMatrix(),
+      msScale(2),
+      power1(1),
+      power2(1),
+      linkedPower(),
+      smoother1(1),
+      smoother2(1),
+      curve1(1),
+      curve2(1),
+      gainApply(2),
+      makeup1(1),
+      makeup2(1),
+      lrMatrix(),
+      lrScale(2),
+      dryWet(2),
+      output1(nullptr, 1, 0, false),
+      output2(nullptr, 1, 0, false),
+      sink() {
+  DeclareParameters();
+  // The editor is built and attached here once there is one; until then
+  // channel2Controls stay null and the handler skips them.
+  StoreDefaultPreset("-");
+  // Encoder and decoder add and subtract without scaling: √0.5 on both sides
+  // makes the pair orthonormal, so untouched middle and side decode exactly.
+  msScale.set_volume(std::sqrt(0.5));
+  lrScale.set_volume(std::sqrt(0.5));
+  sink.add_filter(&output1);
+  sink.add_filter(&output2);
+  MakeInitialConnections();
+  ResetProcessing();
+}
+
+FendleStereoCompressor::~FendleStereoCompressor() = default;
+
+void FendleStereoCompressor::DeclareParameters() {
+  ParamAt(kMiddleSide)->DeclareSwitch("Middle/Side processing", false);
+  ParamAt(kLinkChannels)->DeclareSwitch("Link channels", false);
+  ParamAt(kEnableChannel1)->DeclareSwitch("Enable Channel 1", true);
+  ParamAt(kEnableChannel2)->DeclareSwitch("Enable Channel 2", true);
+  int index = kAttack1;
+  for (const ContinuousParam& p : kContinuousParams) {
+    PluginParam* param = ParamAt(index++);
+    param->DeclareContinuous(p.name, p.defaultValue, p.min, p.max, p.step, p.unit);
+    param->SetCurveExponent(p.curveExponent);
+  }
+}
+
+// The graph of the default switches: left/right, unlinked, both channels
+// enabled. Encoder, decoder and the power sum are wired too, unreachable
+// until a switch selects them.
+void FendleStereoCompressor::MakeInitialConnections() {
+  power1.connect_input(0, &input1, 0);
+  curve1.connect_input(0, &power1, 0);
+  smoother1.connect_input(0, &curve1, 0);
+  gainApply.connect_input(0, &smoother1, 0);
+  gainApply.connect_input(1, &input1, 0);
+  makeup1.connect_input(0, &gainApply, 0);
+  dryWet.connect_input(0, &makeup1, 0);
+  dryWet.connect_input(1, &input1, 0);
+  output1.connect_input(0, &dryWet, 0);
+  power2.connect_input(0, &input2, 0);
+  curve2.connect_input(0, &power2, 0);
+  smoother2.connect_input(0, &curve2, 0);
+  gainApply.connect_input(2, &smoother2, 0);
+  gainApply.connect_input(3, &input2, 0);
+  makeup2.connect_input(0, &gainApply, 1);
+  dryWet.connect_input(2, &makeup2, 0);
+  dryWet.connect_input(3, &input2, 0);
+  output2.connect_input(0, &dryWet, 1);
+  msMatrix.connect_input(0, &input1, 0);
+  msMatrix.connect_input(1, &input2, 0);
+  msScale.connect_input(0, &msMatrix, 0);
+  msScale.connect_input(1, &msMatrix, 1);
+  lrMatrix.connect_input(0, &makeup1, 0);
+  lrMatrix.connect_input(1, &makeup2, 0);
+  lrScale.connect_input(0, &lrMatrix, 0);
+  lrScale.connect_input(1, &lrMatrix, 1);
+  linkedPower.connect_input(0, &power1, 0);
+  linkedPower.connect_input(1, &power2, 0);
+}
+
+void FendleStereoCompressor::ResetProcessing() {
+  std::scoped_lock lock(Mutex());
+  const double fs = SampleRate();
+  const int rate = static_cast<int>(fs);
+  if (rate == sink.get_input_rate()) {
+    return;
+  }
+  RerateFilters(rate);
+  SetTimeFactors(fs);
+}
+
+void FendleStereoCompressor::RerateFilters(int rate) {
+  Fendle::BaseFilter* const filters[] = {&input1,    &input2,      &output1,   &output2,  &msMatrix,
+                                         &msScale,   &lrMatrix,    &lrScale,   &linkedPower, &power1,
+                                         &smoother1, &curve1,      &makeup1,   &power2,   &smoother2,
+                                         &curve2,    &makeup2,     &gainApply, &dryWet,   &sink};
+  for (Fendle::BaseFilter* filter : filters) {
+    filter->set_input_rate(rate);
+    filter->set_output_rate(rate);
+  }
+}
+
+// The detector memory is exp(-1000 * fs), not exp(-1000 / fs): it is 0 for
+// every real rate, so the detectors deliver the plain square of the input.
+// Stored projects sound the way they do because of it.
+void FendleStereoCompressor::SetTimeFactors(double fs) {
+  const double detectorMemory = std::exp(-1000.0 * fs);
+  power1.set_memory(detectorMemory);
+  // The smoother runs on the gain, which falls when the audio rises: the
+  // user's attack is the smoother's release and vice versa.
+  smoother1.set_release(TimeFactor(Value(kAttack1)));
+  smoother1.set_attack(TimeFactor(Value(kRelease1)));
+  power2.set_memory(detectorMemory);
+  smoother2.set_release(TimeFactor(Value(kAttack2)));
+  smoother2.set_attack(TimeFactor(Value(kRelease2)));
+}
+
+void FendleStereoCompressor::ProcessDoubles(double** inputs, double** outputs, int nFrames) {
+  const std::int64_t frames = nFrames;
+  input1.set_pointer(inputs[0], frames);
+  output1.set_pointer(outputs[0], frames);
+  input2.set_pointer(inputs[1], frames);
+  output2.set_pointer(outputs[1], frames);
+  sink.run(frames);
+}
+
+bool FendleStereoCompressor::IsOn(int switchIndex) const { return Value(switchIndex) >= 0.5; }
+
+double FendleStereoCompressor::Value(int index) const { return ParamAt(index)->PlainValue(); }
+
+double FendleStereoCompressor::TimeFactor(double milliseconds) const {
+  return std::exp(-1.0 / (milliseconds * 0.001 * SampleRate()));
+}
+
+void FendleStereoCompressor::ParamChanged(int index) {
+  std::scoped_lock lock(Mutex());
+  const double v = static_cast<unsigned>(index) < kNumParams ? Value(index) : 0.0;
+  switch (index) {
+    case kMiddleSide: ApplyMiddleSide(); break;
+    case kLinkChannels: ApplyLink(); break;
+    case kEnableChannel1: ApplyEnableChannel1(); break;
+    case kEnableChannel2: ApplyEnableChannel2(); break;
+    case kAttack1: smoother1.set_release(TimeFactor(v)); break;
+    case kRelease1: smoother1.set_attack(TimeFactor(v)); break;
+    // The detectors deliver power, so decibels convert with 10^(dB/10).
+    case kThreshold1: curve1.set_threshold(std::pow(10.0, v / 10.0)); break;
+    case kRatio1: curve1.set_ratio(v); break;
+    case kSoftness1: curve1.set_softness(std::pow(10.0, v)); break;
+    case kMakeup1:
+      makeup1.set_volume_db(v);
+      if (IsOn(kLinkChannels)) {
+        makeup2.set_volume_db(v);
+      }
+      break;
+    case kAttack2: smoother2.set_release(TimeFactor(v)); break;
+    case kRelease2: smoother2.set_attack(TimeFactor(v)); break;
+    case kThreshold2: curve2.set_threshold(std::pow(10.0, v / 10.0)); break;
+    case kRatio2: curve2.set_ratio(v); break;
+    case kSoftness2: curve2.set_softness(std::pow(10.0, v)); break;
+    case kMakeup2:
+      // While linked, channel 2's make-up follows channel 1's.
+      if (!IsOn(kLinkChannels)) {
+        makeup2.set_volume_db(v);
+      }
+      break;
+    case kDryWet: dryWet.set_dry_wet(v); break;
+    default: break;
+  }
+}
+
+void FendleStereoCompressor::ApplyMiddleSide() {
+  if (IsOn(kMiddleSide)) {
+    power1.connect_input(0, &msScale, 0);
+    power2.connect_input(0, &msScale, 1);
+    dryWet.connect_input(0, &lrScale, 0);
+    dryWet.connect_input(2, &lrScale, 1);
+    gainApply.connect_input(1, &msScale, 0);
+    gainApply.connect_input(3, &msScale, 1);
+    if (IsOn(kEnableChannel1)) {
+      lrMatrix.connect_input(0, &makeup1, 0);
+    } else {
+      lrMatrix.connect_input(0, &msScale, 0);
+    }
+    if (IsOn(kEnableChannel2)) {
+      lrMatrix.connect_input(1, &makeup2, 0);
+    } else {
+      lrMatrix.connect_input(1, &msScale, 1);
+    }
+  } else {
+    power1.connect_input(0, &input1, 0);
+    power2.connect_input(0, &input2, 0);
+    gainApply.connect_input(1, &input1, 0);
+    gainApply.connect_input(3, &input2, 0);
+    if (IsOn(kEnableChannel1)) {
+      dryWet.connect_input(0, &makeup1, 0);
+    } else {
+      dryWet.connect_input(0, &input1, 0);
+    }
+    if (IsOn(kEnableChannel2)) {
+      dryWet.connect_input(2, &makeup2, 0);
+    } else {
+      dryWet.connect_input(2, &input2, 0);
+    }
+  }
+}
+
+void FendleStereoCompressor::ApplyLink() {
+  const bool linked = IsOn(kLinkChannels);
+  if (linked) {
+    curve1.connect_input(0, &linkedPower, 0);
+    gainApply.connect_input(2, &smoother1, 0);
+    makeup2.set_volume_db(Value(kMakeup1));
+  } else {
+    curve1.connect_input(0, &power1, 0);
+    gainApply.connect_input(2, &smoother2, 0);
+    makeup2.set_volume_db(Value(kMakeup2));
+  }
+  for (IControl* control : channel2Controls) {
+    if (control) {
+      control->SetGrayed(linked);
+    }
+  }
+}
+
+void FendleStereoCompressor::ApplyEnableChannel1() {
+  const bool middleSide = IsOn(kMiddleSide);
+  if (IsOn(kEnableChannel1)) {
+    lrMatrix.connect_input(0, &makeup1, 0);
+    if (middleSide) {
+      dryWet.connect_input(0, &lrScale, 0);
+    } else {
+      dryWet.connect_input(0, &makeup1, 0);
+    }
+  } else {
+    lrMatrix.connect_input(0, &msScale, 0);
+    if (middleSide) {
+      dryWet.connect_input(0, &lrScale, 0);
+    } else {
+      dryWet.connect_input(0, &input1, 0);
+    }
+  }
+}
+
+void FendleStereoCompressor::ApplyEnableChannel2() {
+  const bool middleSide = IsOn(kMiddleSide);
+  if (IsOn(kEnableChannel2)) {
+    lrMatrix.connect_input(1, &makeup2, 0);
+    if (middleSide) {
+      dryWet.connect_input(2, &lrScale, 1);
+    } else {
+      dryWet.connect_input(2, &makeup2, 0);
+    }
+  } else {
+    lrMatrix.connect_input(1, &msScale, 1);
+    if (middleSide) {
+      dryWet.connect_input(2, &lrScale, 1);
+    } else {
+      dryWet.connect_input(2, &input2, 0);
+    }
+  }
+}
