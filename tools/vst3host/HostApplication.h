@@ -1,0 +1,30 @@
+#pragma once
+#include "host/vst3/IHostApplication.h"
+#include "tools/vst3host/HostRefCount.h"
+
+#include <string>
+
+namespace vst3host {
+
+// The context handed to a plug-in's initialize. It names the host and
+// creates no objects: a plug-in that asks for a message or attribute list is
+// told there is no such interface, which single-object plug-ins never need.
+class HostApplication final : public vst3::IHostApplication {
+public:
+  explicit HostApplication(std::string name = "Fendle host");
+
+  vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
+  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+
+  vst3::tresult PLUGIN_API getName(vst3::String128 name) override;
+  vst3::tresult PLUGIN_API createInstance(vst3::TUID cid, vst3::TUID interfaceId, void** obj) override;
+
+  vst3::uint32 RefCount() const { return refs_.Count(); }
+
+private:
+  std::string name_;
+  HostRefCount refs_;
+};
+
+}  // namespace vst3host

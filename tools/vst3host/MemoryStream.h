@@ -1,0 +1,39 @@
+#pragma once
+#include "host/vst3/IBStream.h"
+#include "tools/vst3host/HostRefCount.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vst3host {
+
+// A seekable byte stream over a vector, handed to a plug-in's state calls.
+// Reading at the end succeeds with 0 bytes, as a file stream would; writing
+// past the end grows the vector (a gap left by seeking is zero-filled).
+class MemoryStream final : public vst3::IBStream {
+public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::vector<std::uint8_t> bytes);
+
+  vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
+  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+
+  vst3::tresult PLUGIN_API read(void* buffer, vst3::int32 numBytes, vst3::int32* numBytesRead) override;
+  vst3::tresult PLUGIN_API write(void* buffer, vst3::int32 numBytes, vst3::int32* numBytesWritten) override;
+  vst3::tresult PLUGIN_API seek(vst3::int64 pos, vst3::int32 mode, vst3::int64* result) override;
+  vst3::tresult PLUGIN_API tell(vst3::int64* pos) override;
+
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  vst3::int64 Position() const { return position_; }
+  // Back to the start, for reading what was just written.
+  void Rewind() { position_ = 0; }
+  vst3::uint32 RefCount() const { return refs_.Count(); }
+
+private:
+  std::vector<std::uint8_t> bytes_;
+  vst3::int64 position_ = 0;
+  HostRefCount refs_;
+};
+
+}  // namespace vst3host

@@ -1,0 +1,43 @@
+#pragma once
+#include "host/vst3/IParameterChanges.h"
+#include "tools/vst3host/HostRefCount.h"
+#include "tools/vst3host/ParamValueQueue.h"
+
+#include <memory>
+#include <vector>
+
+namespace vst3host {
+
+// The parameter changes of one block: one queue per parameter, in the order
+// they were added. Clear() keeps the queue objects so that a host that fills
+// the same parameters every block allocates only once.
+class ParameterChanges final : public vst3::IParameterChanges {
+public:
+  ParameterChanges() = default;
+  ParameterChanges(const ParameterChanges&) = delete;
+  ParameterChanges& operator=(const ParameterChanges&) = delete;
+
+  vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
+  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+
+  vst3::int32 PLUGIN_API getParameterCount() override { return static_cast<vst3::int32>(used_); }
+  // Borrowed pointer; null for an index outside the list.
+  vst3::IParamValueQueue* PLUGIN_API getParameterData(vst3::int32 index) override;
+  // The queue of that parameter, created when it has none yet; null when out
+  // of memory.
+  vst3::IParamValueQueue* PLUGIN_API addParameterData(const vst3::ParamID& id, vst3::int32& index) override;
+
+  // Host convenience: one point for a parameter. Returns false when the queue
+  // could not be made or the point was refused.
+  bool Add(vst3::ParamID id, vst3::int32 sampleOffset, vst3::ParamValue value);
+  void Clear() { used_ = 0; }
+  vst3::uint32 RefCount() const { return refs_.Count(); }
+
+private:
+  std::vector<std::unique_ptr<ParamValueQueue>> queues_;
+  std::size_t used_ = 0;
+  HostRefCount refs_;
+};
+
+}  // namespace vst3host
