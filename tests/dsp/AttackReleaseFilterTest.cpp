@@ -1,0 +1,121 @@
+#include "dsp/AttackReleaseFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "tests/dsp/FilterHarness.h"
+
+using FendleTest::Harness;
+using FendleTest::set_rates;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Smoother {
+  Smoother(double attack, double release) {
+    set_rates({&smoother}, 44100);
+    smoother.set_attack(attack);
+    smoother.set_release(release);
+    smoother.connect_input(0, &h.input, 0);
+    h.output.connect_input(0, &smoother, 0);
+  }
+  Harness h{1, 1};
+  Fendle::AttackReleaseFilter<double> smoother{1};
+};
+
+TEST(AttackReleaseFilter, DefaultFactorsHoldTheHistory) {
+  Harness h(1, 1);
+  Fendle::AttackReleaseFilter<double> smoother(1);
+  EXPECT_EQ(smoother.get_attack(), 1.0);
+  EXPECT_EQ(smoother.get_release(), 1.0);
+  EXPECT_EQ(smoother.get_output_history(), 1);
+  set_rates({&smoother}, 44100);
+  smoother.connect_input(0, &h.input, 0);
+  h.output.connect_input(0, &smoother, 0);
+  EXPECT_EQ(h.run({1.0, -1.0, 0.5}), (std::vector<double>{0.0, 0.0, 0.0}));
+}
+
+TEST(AttackReleaseFilter, ZeroFactorsFollowTheInputExactly) {
+  Smoother s(0.0, 0.0);
+  const std::vector<double> signal = {0.5, -0.25, 3.0, 3.0, -7.0};
+  EXPECT_EQ(s.h.run(signal), signal);
+}
+
+TEST(AttackReleaseFilter, UsesAttackWhileRisingAndReleaseWhileFalling) {
+  Smoother s(0.5, 0.9);
+  const auto out = s.h.run({1.0, 1.0, 1.0, 0.0, 0.0});
+  const double expected[] = {0.5, 0.75, 0.875, 0.7875, 0.70875};
+  for (std::size_t n = 0; n < 5; ++n) {
+    EXPECT_DOUBLE_EQ(out[n], expected[n]) << n;
+  }
+}
+
+TEST(AttackReleaseFilter, InputEqualToThePreviousOutputKeepsIt) {
+  Smoother s(0.5, 0.9);
+  EXPECT_EQ(s.h.run({1.0, 0.5, 0.5}), (std::vector<double>{0.5, 0.5, 0.5}));
+}
+
+TEST(AttackReleaseFilter, FactorsMustNotBeNegative) {
+  Fendle::AttackReleaseFilter<double> smoother(1);
+  for (double f : {0.0, 0.3, 1.0, 5.0}) {
+    smoother.set_attack(f);
+    smoother.set_release(f);
+    EXPECT_EQ(smoother.get_attack(), f);
+    EXPECT_EQ(smoother.get_release(), f);
+  }
+  smoother.set_attack(0.25);
+  smoother.set_release(0.75);
+  for (double f : {-0.1, -kInf, kNaN}) {
+    try {
+      smoother.set_attack(f);
+      ADD_FAILURE() << "attack accepted " << f;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), "Attack factor must be positive value");
+    }
+    try {
+      smoother.set_release(f);
+      ADD_FAILURE() << "release accepted " << f;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), "Release factor must be positive value");
+    }
+    EXPECT_EQ(smoother.get_attack(), 0.25);
+    EXPECT_EQ(smoother.get_release(), 0.75);
+  }
+}
+
+TEST(AttackReleaseFilter, RandomBlockSizesGiveTheOneBlockOutputBitForBit) {
+  // A gain-like signal between 0.1 and 1 that both rises and falls.
+  auto signal = FendleTest::drum_like_signal(20000, 1, 5);
+  for (double& x : signal) {
+    x = 1.0 - 0.9 * x * x;
+  }
+  for (unsigned seed : {4u, 5u, 6u}) {
+    Smoother whole(0.999, 0.98);
+    Smoother split(0.999, 0.98);
+    EXPECT_EQ(split.h.run(signal, FendleTest::random_blocks(seed, 200, 300)),
+              whole.h.run(signal));
+  }
+}
+
+TEST(AttackReleaseFilter, RecoversFromNonFiniteSamplesLikeAFreshFilter) {
+  const std::vector<double> tail = {0.5, 0.25, 0.125, 1.0, 0.0, 0.75};
+  const std::vector<std::vector<double>> bursts = {
+      {kNaN}, {kInf}, {-kInf}, {kNaN, kInf, -kInf, kNaN}};
+  for (const auto& burst : bursts) {
+    std::vector<double> signal = {0.3, 0.7};
+    signal.insert(signal.end(), burst.begin(), burst.end());
+    signal.insert(signal.end(), tail.begin(), tail.end());
+    Smoother disturbed(0.6, 0.8);
+    Smoother fresh(0.6, 0.8);
+    const auto out = disturbed.h.run(signal, {2});
+    const std::vector<double> recovered(out.end() - static_cast<long>(tail.size()), out.end());
+    EXPECT_EQ(recovered, fresh.h.run(tail));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "dsp/GainCompressorFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/dsp/FilterHarness.h"
+
+using FendleTest::Harness;
+using FendleTest::set_rates;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kSize = Fendle::GainCompressorFilter<double>::GAIN_TABLE_SIZE;
+
+// The curve as written, term by term, from l = 10·log10(i/64).
+double direct_entry(double l, double r, double s) {
+  const double k = (l + std::sqrt(l * l + s)) / (-40.0);
+  const double e = ((r - 1.0) * k) / r;
+  return std::pow(10.0, e);
+}
+
+struct Curve {
+  Curve() {
+    set_rates({&curve}, 44100);
+    curve.connect_input(0, &h.input, 0);
+    h.output.connect_input(0, &curve, 0);
+  }
+  Harness h{1, 1};
+  Fendle::GainCompressorFilter<double> curve{1};
+};
+
+TEST(GainCompressorFilter, FreshCurveIsFlat) {
+  Curve c;
+  EXPECT_EQ(c.curve.get_inverse_threshold(), 1.0);
+  EXPECT_EQ(c.curve.get_ratio(), 1.0);
+  EXPECT_EQ(c.curve.get_softness(), 0.0001);
+  const auto& table = c.curve.get_gain_table();
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(kSize));
+  EXPECT_EQ(table, std::vector<double>(kSize, 1.0));
+  EXPECT_EQ(c.h.run({0.0, 0.5, 1.0, 100.0, 1e9, -3.0, kNaN}), std::vector<double>(7, 1.0));
+}
+
+TEST(GainCompressorFilter, WorkedValuesForRatioTwo) {
+  Curve c;
+  c.curve.set_ratio(2.0);
+  const auto& table = c.curve.get_gain_table();
+  EXPECT_NEAR(table[640], 0.56234124, 5e-9);
+  EXPECT_NEAR(table[6400], 0.31622774, 5e-9);
+  EXPECT_NEAR(table[64], 0.99971222, 5e-9);
+  EXPECT_NEAR(table[kSize - 1], 0.14865117, 5e-9);
+  EXPECT_EQ(c.h.run({10.0, 100.0, 1.0, 2048.0, 1e6}),
+            (std::vector<double>{table[640], table[6400], table[64], table[kSize - 1],
+                                 table[kSize - 1]}));
+  // Below threshold/64 the first entry applies, which is exactly 1.
+  EXPECT_EQ(c.h.run({0.0, 1.0 / 65.0, 0.015}), std::vector<double>(3, 1.0));
+}
+
+TEST(GainCompressorFilter, ThresholdScalesThePowerBeforeTheLookup) {
+  Curve c;
+  c.curve.set_ratio(2.0);
+  const auto at_unity = c.h.run({10.0});
+  c.curve.set_threshold(10.0);
+  EXPECT_EQ(c.curve.get_inverse_threshold(), 0.1);
+  EXPECT_EQ(c.h.run({100.0}), at_unity);
+}
+
+// Every entry against the formula, across the settings the compressor can
+// reach and beyond, so that the fast rebuild cannot drift.
+TEST(GainCompressorFilter, EveryTableEntryMatchesTheFormulaToOnePartInTenToTheTwelve) {
+  Fendle::GainCompressorFilter<double> curve(1);
+  const auto* data_before = curve.get_gain_table().data();
+  std::vector<double> decibels(kSize);
+  for (int i = 1; i < kSize; ++i) {
+    decibels[static_cast<std::size_t>(i)] = 10.0 * std::log10(i * 0.015625);
+  }
+  for (double r : {1.0, 1.0001, 2.0, 4.0, 100.0, 1e6}) {
+    for (double s : {1e-12, 0.0001, 0.01, 1.0, 1e8, 1e12}) {
+      curve.set_ratio(r);
+      curve.set_softness(s);
+      const auto& table = curve.get_gain_table();
+      ASSERT_EQ(table.size(), static_cast<std::size_t>(kSize));
+      double worst = 0.0;
+      int worst_index = 0;
+      for (int i = 1; i < kSize; ++i) {
+        const double expected = direct_entry(decibels[static_cast<std::size_t>(i)], r, s);
+        const double error = expected == table[static_cast<std::size_t>(i)]
+                                 ? 0.0
+                                 : std::fabs(table[static_cast<std::size_t>(i)] - expected) /
+                                       std::fabs(expected);
+        if (!(error <= worst)) {
+          worst = error;
+          worst_index = i;
+        }
+      }
+      EXPECT_LE(worst, 1e-12) << "ratio " << r << " softness " << s << " entry " << worst_index;
+      EXPECT_EQ(table[0], 1.0);
+    }
+  }
+  // Rebuilds stay inside the storage reserved at construction.
+  EXPECT_EQ(curve.get_gain_table().data(), data_before);
+  EXPECT_EQ(curve.get_gain_table().capacity(), static_cast<std::size_t>(kSize));
+}
+
+// Values that would be undefined to truncate (NaN, infinities, beyond the int
+// range) and the edges of the table all get a defined entry.
+TEST(GainCompressorFilter, LookupIndexIsDefinedForEveryInput) {
+  Curve c;
+  c.curve.set_ratio(3.0);
+  const auto& table = c.curve.get_gain_table();
+  const double last = table[kSize - 1];
+  struct Case {
+    double power;
+    double gain;
+  };
+  const Case cases[] = {
+      {kNaN, last},
+      {kInf, last},
+      {-kInf, last},
+      {1e300, last},
+      {-1e300, last},
+      {3e9 / 64.0, last},             // beyond the 32-bit range
+      {-3e9 / 64.0, last},
+      {-1.0 / 64.0, last},             // v = -1 truncates to -1
+      {-0.5 / 64.0, 1.0},              // v in (-1, 0) truncates to entry 0
+      {-0.0, 1.0},
+      {2048.0, last},                  // v = 131072, one past the end
+      {131071.5 / 64.0, last},         // the last entry itself
+      {131070.5 / 64.0, table[131070]},
+      {std::numeric_limits<double>::denorm_min(), 1.0},
+  };
+  std::vector<double> signal;
+  std::vector<double> expected;
+  for (const Case& k : cases) {
+    signal.push_back(k.power);
+    expected.push_back(k.gain);
+  }
+  EXPECT_EQ(c.h.run(signal), expected);
+  // A threshold so small that v overflows to infinity.
+  c.curve.set_threshold(1e-308);
+  EXPECT_EQ(c.h.run({1e10, 0.0, kNaN}), (std::vector<double>{last, 1.0, last}));
+}
+
+TEST(GainCompressorFilter, RejectedSettingsLeaveTheCurveAsItWas) {
+  Fendle::GainCompressorFilter<double> curve(1);
+  curve.set_threshold(0.5);
+  curve.set_ratio(4.0);
+  curve.set_softness(0.01);
+  const std::vector<double> table = curve.get_gain_table();
+  struct Case {
+    const char* setter;
+    double value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"threshold", 0.0, "Threshold factor must be strictly positive value"},
+      {"threshold", -1.0, "Threshold factor must be strictly positive value"},
+      {"threshold", kNaN, "Threshold factor must be strictly positive value"},
+      {"ratio", 0.5, "Ratio factor must be higher than or equal to 1"},
+      {"ratio", std::nextafter(1.0, 0.0), "Ratio factor must be higher than or equal to 1"},
+      {"ratio", kNaN, "Ratio factor must be higher than or equal to 1"},
+      {"softness", 0.0, "Softness factor must be strictly positive value"},
+      {"softness", -0.01, "Softness factor must be strictly positive value"},
+      {"softness", kNaN, "Softness factor must be strictly positive value"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.setter) + " " + std::to_string(k.value));
+    try {
+      const std::string setter = k.setter;
+      if (setter == "threshold") {
+        curve.set_threshold(k.value);
+      } else if (setter == "ratio") {
+        curve.set_ratio(k.value);
+      } else {
+        curve.set_softness(k.value);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), k.message);
+    }
+    EXPECT_EQ(curve.get_inverse_threshold(), 2.0);
+    EXPECT_EQ(curve.get_ratio(), 4.0);
+    EXPECT_EQ(curve.get_softness(), 0.01);
+    EXPECT_EQ(curve.get_gain_table(), table);
+  }
+  curve.set_ratio(1.0);
+  EXPECT_EQ(curve.get_gain_table(), std::vector<double>(kSize, 1.0));
+}
+
+TEST(GainCompressorFilter, ChannelsShareTheCurveButNotTheirSignals) {
+  Harness h(2, 2);
+  Fendle::GainCompressorFilter<double> curve(2);
+  set_rates({&curve}, 44100);
+  curve.set_ratio(2.0);
+  for (int c = 0; c < 2; ++c) {
+    curve.connect_input(c, &h.input, c);
+    h.output.connect_input(c, &curve, c);
+  }
+  const auto& table = curve.get_gain_table();
+  EXPECT_EQ(h.run({10.0, 0.0, 0.0, 100.0}),
+            (std::vector<double>{table[640], 1.0, 1.0, table[6400]}));
+}
+
+}  // namespace

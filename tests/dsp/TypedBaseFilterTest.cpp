@@ -1,0 +1,201 @@
+#include "dsp/TypedBaseFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "dsp/ConvertArray.h"
+#include "tests/dsp/FilterHarness.h"
+
+using FendleTest::ProbeFilter;
+using FendleTest::set_rates;
+
+namespace {
+
+// Pass p of a source probe writes 1000·p + n + 1 at sample n.
+double written(int pass, std::int64_t n) { return 1000.0 * pass + static_cast<double>(n) + 1.0; }
+
+TEST(TypedBaseFilter, OutputBufferIsNullBeforeTheFirstPassThenHoldsHistoryPlusBlock) {
+  ProbeFilter f(0, 2, nullptr, "", 1);
+  set_rates({&f}, 44100);
+  EXPECT_EQ(f.get_output(0), nullptr);
+  EXPECT_EQ(f.get_output(1), nullptr);
+  EXPECT_EQ(f.get_output(2), nullptr);
+  EXPECT_EQ(f.get_sample_type(), 4);
+  f.run(64);
+  for (int j = 0; j < 2; ++j) {
+    ASSERT_NE(f.get_output(j), nullptr);
+    EXPECT_EQ(f.get_output(j), f.out(j));
+    EXPECT_EQ(f.out(j)[-1], 0.0);
+    EXPECT_EQ(f.out_capacity(j), 64);
+  }
+}
+
+// The history in front of each block is the end of the block before it, as
+// long as that block was, across reuse and growth of the buffer.
+TEST(TypedBaseFilter, HistoryIsTheEndOfThePreviousBlockAcrossGrowingAndShrinkingBlocks) {
+  struct Step {
+    std::int64_t size;
+    std::int64_t capacity;
+    std::vector<double> history;  // outputs[-3 .. -1] in front of this block
+  };
+  // Output history 3, so blocks shorter than the history draw on the old one.
+  const Step steps[] = {
+      {512, 512, {0.0, 0.0, 0.0}},
+      {256, 512, {written(1, 509), written(1, 510), written(1, 511)}},
+      {256, 512, {written(2, 253), written(2, 254), written(2, 255)}},
+      {1, 512, {written(3, 253), written(3, 254), written(3, 255)}},
+      {0, 512, {written(3, 254), written(3, 255), written(4, 0)}},
+      {2, 512, {written(3, 254), written(3, 255), written(4, 0)}},
+      {1024, 1024, {written(4, 0), written(6, 0), written(6, 1)}},
+      {100, 1024, {written(7, 1021), written(7, 1022), written(7, 1023)}},
+  };
+  ProbeFilter f(0, 1, nullptr, "", 3);
+  set_rates({&f}, 44100);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.size);
+    f.run(step.size);
+    EXPECT_EQ(f.out_capacity(0), step.capacity);
+    EXPECT_EQ(std::vector<double>(f.out(0) - 3, f.out(0)), step.history);
+    if (step.size > 0) {
+      EXPECT_EQ(f.out(0)[step.size - 1], written(f.computes, step.size - 1));
+    }
+  }
+}
+
+TEST(TypedBaseFilter, WorkedExampleWithOneSampleOfHistory) {
+  ProbeFilter f(0, 1, nullptr, "", 1);
+  set_rates({&f}, 44100);
+  f.run(512);
+  f.run(256);
+  EXPECT_EQ(f.out(0)[-1], written(1, 511));
+  f.run(256);
+  EXPECT_EQ(f.out(0)[-1], written(2, 255));
+  f.run(1024);
+  EXPECT_EQ(f.out_capacity(0), 1024);
+  EXPECT_EQ(f.out(0)[-1], written(3, 255));
+}
+
+TEST(TypedBaseFilter, RateChangeDropsBuffersAndRestartsHistoryFromZero) {
+  ProbeFilter f(0, 1, nullptr, "", 1);
+  set_rates({&f}, 44100);
+  f.run(64);
+  f.run(64);
+  ASSERT_EQ(f.out(0)[-1], written(1, 63));
+  f.set_input_rate(44100);
+  EXPECT_EQ(f.get_output(0), nullptr);
+  EXPECT_EQ(f.out_capacity(0), 0);
+  f.run(64);
+  EXPECT_EQ(f.out(0)[-1], 0.0);
+}
+
+TEST(TypedBaseFilter, SameTypeSourceIsReadInPlace) {
+  ProbeFilter source(0, 2, nullptr, "", 1);
+  ProbeFilter target(1, 1);
+  target.connect_input(0, &source, 1);
+  set_rates({&source, &target}, 44100);
+  target.run(32);
+  EXPECT_EQ(target.in(0), source.get_output(1));
+  EXPECT_FALSE(target.owns_input(0));
+  EXPECT_EQ(target.in_capacity(0), 0);
+}
+
+// An input history longer than the source's output history makes the port
+// copy into a buffer of its own, which keeps the history like an output does.
+TEST(TypedBaseFilter, InputWithLongerHistoryThanItsSourceKeepsItsOwnCopy) {
+  ProbeFilter source(0, 1);
+  ProbeFilter target(1, 1, nullptr, "", 0, 2);
+  target.connect_input(0, &source, 0);
+  set_rates({&source, &target}, 44100);
+  target.run(8);
+  ASSERT_TRUE(target.owns_input(0));
+  EXPECT_NE(target.in(0), source.get_output(0));
+  EXPECT_EQ(target.in(0)[-2], 0.0);
+  EXPECT_EQ(target.in(0)[-1], 0.0);
+  EXPECT_EQ(target.in(0)[7], written(1, 7));
+  target.run(1);
+  EXPECT_EQ(target.in_capacity(0), 8);
+  EXPECT_EQ(target.in(0)[-2], written(1, 6));
+  EXPECT_EQ(target.in(0)[-1], written(1, 7));
+  EXPECT_EQ(target.in(0)[0], written(2, 0));
+  target.run(16);
+  EXPECT_EQ(target.in_capacity(0), 16);
+  EXPECT_EQ(target.in(0)[-2], written(1, 7));
+  EXPECT_EQ(target.in(0)[-1], written(2, 0));
+  EXPECT_EQ(target.in(0)[15], written(3, 15));
+}
+
+TEST(TypedBaseFilter, PortCountChangeDropsBuffersOnlyWhenTheCountChanges) {
+  ProbeFilter source(0, 1);
+  ProbeFilter target(1, 2, nullptr, "", 0, 2);
+  target.connect_input(0, &source, 0);
+  set_rates({&source, &target}, 44100);
+  target.run(8);
+  const double* input_before = target.in(0);
+  const double* output_before = target.out(1);
+
+  target.set_input_port_count(1);
+  target.set_output_port_count(2);
+  EXPECT_EQ(target.in(0), input_before);
+  EXPECT_EQ(target.out(1), output_before);
+  EXPECT_EQ(target.in_capacity(0), 8);
+
+  target.set_output_port_count(3);
+  EXPECT_EQ(target.get_output_port_count(), 3);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(target.get_output(j), nullptr);
+    EXPECT_EQ(target.out_capacity(j), 0);
+  }
+  EXPECT_EQ(target.in(0), input_before);
+
+  target.set_input_port_count(2);
+  EXPECT_EQ(target.in(0), nullptr);
+  EXPECT_EQ(target.in_capacity(0), 0);
+  EXPECT_FALSE(target.owns_input(0));
+  target.connect_input(1, &source, 0);
+  target.run(4);
+  EXPECT_EQ(target.in(0)[-1], 0.0);  // the carried history went with the buffer
+}
+
+TEST(ConvertArray, ScalesEachSampleTypeToFullScaleOne) {
+  const std::int16_t s16[] = {-32768, 16384, 0, 32767};
+  const std::int32_t s32[] = {std::numeric_limits<std::int32_t>::min(), 1 << 30};
+  const std::int64_t s64[] = {std::numeric_limits<std::int64_t>::min(), std::int64_t{1} << 62};
+  const float f32[] = {0.1f, -2.5f};
+  const double f64[] = {0.1, -7.25, 3.0};
+  double out[4] = {};
+
+  Fendle::convert_array(s16, out, 4, 0, 1);
+  EXPECT_EQ(out[0], -1.0);
+  EXPECT_EQ(out[1], 0.5);
+  EXPECT_EQ(out[2], 0.0);
+  EXPECT_EQ(out[3], 32767.0 / 32768.0);
+  Fendle::convert_array(s32, out, 2, 0, 1);
+  EXPECT_EQ(out[0], -1.0);
+  EXPECT_EQ(out[1], 0.5);
+  Fendle::convert_array(s64, out, 2, 0, 1);
+  EXPECT_EQ(out[0], -1.0);
+  EXPECT_EQ(out[1], 0.5);
+  Fendle::convert_array(f32, out, 2, 0, 1);
+  EXPECT_EQ(out[0], static_cast<double>(0.1f));
+  EXPECT_EQ(out[1], -2.5);
+  Fendle::convert_array(f64, out, 2, 1, 1);
+  EXPECT_EQ(out[0], -7.25);
+  EXPECT_EQ(out[1], 3.0);
+}
+
+TEST(ConvertArray, ReadsWithOffsetAndStrideAndWritesNothingForNoSamples) {
+  const double interleaved[] = {1.0, -1.0, 2.0, -2.0, 3.0, -3.0};
+  double out[3] = {9.0, 9.0, 9.0};
+  Fendle::convert_array(interleaved, out, 3, 1, 2);
+  EXPECT_EQ(std::vector<double>(out, out + 3), (std::vector<double>{-1.0, -2.0, -3.0}));
+  double untouched[2] = {9.0, 9.0};
+  Fendle::convert_array(interleaved, untouched, 0, 0, 1);
+  Fendle::convert_array(interleaved, untouched, -4, 0, 1);
+  EXPECT_EQ(untouched[0], 9.0);
+  EXPECT_EQ(untouched[1], 9.0);
+}
+
+}  // namespace
