@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace render {
+
+// Small path helpers for the output rules: never overwrite the input, write
+// next to the final file, derive a default name.
+class FilePaths {
+public:
+  // True when both paths exist and name the same file (hard links and other
+  // spellings of the same path included).
+  static bool SameFile(const std::string& a, const std::string& b);
+  static bool IsDirectory(const std::string& path);
+  // The folder part ("." when there is none).
+  static std::string Directory(const std::string& path);
+  // The last component.
+  static std::string FileName(const std::string& path);
+  // The extension without its dot, lower case; empty when there is none.
+  static std::string Extension(const std::string& path);
+  // path without its extension.
+  static std::string WithoutExtension(const std::string& path);
+};
+
+}  // namespace render

@@ -1,0 +1,77 @@
+#pragma once
+#include "host/vst3/IAudioProcessor.h"
+#include "host/vst3/IComponent.h"
+#include "host/vst3/IEditController.h"
+#include "tools/render/ParameterDescription.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/InterfacePtr.h"
+#include "tools/vst3host/ParameterChanges.h"
+#include "tools/vst3host/VstModule.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+// One instance of the module's audio effect, driven through the host call
+// sequence: created with IComponent, initialised with our host context, its
+// processor and controller found by queryInterface on the same object. Every
+// result the module returns is checked; a failure throws std::runtime_error
+// with a one-line reason. All calls come from one thread.
+class PluginInstance {
+public:
+  explicit PluginInstance(const std::string& modulePath);
+  // Stops processing if it runs, terminates and releases the instance, then
+  // unloads the module.
+  ~PluginInstance();
+  PluginInstance(const PluginInstance&) = delete;
+  PluginInstance& operator=(const PluginInstance&) = delete;
+
+  const std::string& Name() const { return name_; }
+  const std::vector<ParameterDescription>& Parameters() const { return parameters_; }
+  // The controller's display text of a normalised value; empty when it has none.
+  std::string DisplayText(vst3::ParamID id, double normalized) const;
+  double PlainToNormalized(vst3::ParamID id, double plain) const;
+
+  void RestoreState(const std::vector<std::uint8_t>& chunk);
+  std::vector<std::uint8_t> SaveState() const;
+
+  // Stereo buses and the processing set-up, still inactive (state restored
+  // now survives the set-up, which clears the bypass flag).
+  void Setup(double sampleRate, int maxBlock, bool doublePrecision);
+  // Activation and processing on.
+  void Activate();
+  // Delivered with the next Process call, at its first sample.
+  void QueueChange(vst3::ParamID id, double normalized);
+  // One block of nFrames (at most the maxBlock given to Setup); the buffers
+  // are two channels of the sample size given to Setup. nFrames may be 0 to
+  // deliver queued changes alone.
+  void Process(void* const* inputs, void* const* outputs, int nFrames);
+  void Stop();
+
+private:
+  void CreateInstance();
+  void ReadParameters();
+  void Check(vst3::tresult result, const char* call) const;
+
+  std::unique_ptr<vst3host::VstModule> module_;
+  vst3host::HostApplication hostContext_{"fendle-render"};
+  vst3host::ParameterChanges changes_;
+  vst3host::InterfacePtr<vst3::IComponent> component_;
+  vst3host::InterfacePtr<vst3::IAudioProcessor> processor_;
+  vst3host::InterfacePtr<vst3::IEditController> controller_;
+  std::string name_;
+  std::vector<ParameterDescription> parameters_;
+  bool initialized_ = false;
+  bool setUp_ = false;
+  bool active_ = false;
+  bool processing_ = false;
+  bool doublePrecision_ = false;
+  int maxBlock_ = 0;
+  double sampleRate_ = 0.0;
+  std::int64_t framesDone_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,86 @@
+#include "tools/render/SoundFileSink.h"
+
+#include "tools/render/FilePaths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace render {
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+// mkstemp creates files readable by the owner only; a rendered file should
+// get the permissions any new file of the user gets.
+void ApplyUmask(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
+}  // namespace
+
+SoundFileSink::SoundFileSink(const std::string& path, const SF_INFO& info) : path_(path) {
+  const std::string directory = FilePaths::Directory(path);
+  std::string pattern = directory + "/." + FilePaths::FileName(path) + ".partial-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) throw std::runtime_error("cannot create a file in " + directory + ": " + Errno());
+  temporaryPath_ = name.data();
+  ApplyUmask(fd);
+
+  SF_INFO format = info;
+  file_ = ::sf_open_fd(fd, SFM_WRITE, &format, SF_TRUE);
+  if (!file_) {
+    ::close(fd);
+    const std::string reason = ::sf_strerror(nullptr);
+    ::unlink(temporaryPath_.c_str());
+    throw std::runtime_error("cannot write " + path + ": " + reason);
+  }
+  // Compressed output may exceed full scale; clip it rather than let integer
+  // formats wrap around.
+  ::sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+SoundFileSink::~SoundFileSink() {
+  if (!committed_) Discard();
+}
+
+void SoundFileSink::Discard() {
+  if (file_) ::sf_close(file_);
+  file_ = nullptr;
+  ::unlink(temporaryPath_.c_str());
+}
+
+void SoundFileSink::Write(const double* interleaved, std::int64_t frames) {
+  if (frames <= 0) return;
+  if (::sf_writef_double(file_, interleaved, frames) != frames) {
+    throw std::runtime_error("cannot write " + path_ + ": " + ::sf_strerror(file_));
+  }
+}
+
+void SoundFileSink::Commit() {
+  // Closing writes the header; a failure there is a failed file too.
+  ::sf_write_sync(file_);
+  const int closed = ::sf_close(file_);
+  file_ = nullptr;
+  if (closed != 0) {
+    Discard();
+    throw std::runtime_error("cannot finish " + path_ + ": " + ::sf_error_number(closed));
+  }
+  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    const std::string reason = Errno();
+    Discard();
+    throw std::runtime_error("cannot write " + path_ + ": " + reason);
+  }
+  committed_ = true;
+}
+
+}  // namespace render
