@@ -1,0 +1,149 @@
+#include "tests/plugin/CompressorHarness.h"
+
+#include "graphics/IControl.h"
+#include "host/PluginState.h"
+#include "tests/host/TestStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using P = FendleStereoCompressor;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Saved(P& plug) {
+  TestStream stream;
+  EXPECT_EQ(PluginState::Save(plug, &stream), vst3::kResultOk);
+  return stream.bytes;
+}
+
+void PutDoubleAt(Bytes& bytes, std::size_t offset, double v) { std::memcpy(bytes.data() + offset, &v, 8); }
+
+TEST(State, TheDefaultInstanceSavesTheseBytes) {
+  const Bytes zero = {0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes one = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+  const Bytes ten = {0, 0, 0, 0, 0, 0, 0x24, 0x40};
+  const Bytes two = {0, 0, 0, 0, 0, 0, 0x00, 0x40};
+  const Bytes minusTwo = {0, 0, 0, 0, 0, 0, 0x00, 0xC0};
+  Bytes expected;
+  for (const Bytes* v : {&zero, &zero, &one, &one, &ten, &ten, &zero, &two, &minusTwo, &zero, &ten, &ten, &zero,
+                         &two, &minusTwo, &zero, &one}) {
+    expected.insert(expected.end(), v->begin(), v->end());
+  }
+  expected.insert(expected.end(), {0, 0, 0, 0});
+
+  P constructed(IPlugInstanceInfo{});
+  EXPECT_EQ(Saved(constructed), expected);
+  P initialised(IPlugInstanceInfo{});
+  Initialise(initialised);
+  EXPECT_EQ(Saved(initialised), expected);
+}
+
+TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
+  P source(IPlugInstanceInfo{});
+  Initialise(source);
+  Set(source, P::kLinkChannels, 1.0);
+  Set(source, P::kMakeup1, 20.0);
+  Set(source, P::kMakeup2, 6.0);
+  TestStream stream(Saved(source));
+
+  P plug(IPlugInstanceInfo{});
+  Initialise(plug);
+  IControl controls[6];
+  for (int i = 0; i < 6; ++i) {
+    plug.channel2Controls[i] = &controls[i];
+  }
+  EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
+  EXPECT_DOUBLE_EQ(plug.makeup1.get_volume(), 10.0);
+  EXPECT_DOUBLE_EQ(plug.makeup2.get_volume(), 10.0);
+  EXPECT_EQ(plug.ParamAt(P::kMakeup2)->PlainValue(), 6.0);
+  for (const IControl& c : controls) {
+    EXPECT_TRUE(c.IsGrayed());
+  }
+  for (auto& c : plug.channel2Controls) {
+    c = nullptr;
+  }
+}
+
+TEST(State, ASwitchStoredAsSevenTenthsStaysSoAndCountsAsOn) {
+  P plug(IPlugInstanceInfo{});
+  Initialise(plug);
+  Bytes bytes = Saved(plug);
+  PutDoubleAt(bytes, 0, 0.7);
+  TestStream stream(bytes);
+  EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
+  EXPECT_EQ(plug.ParamAt(P::kMiddleSide)->PlainValue(), 0.7);
+  EXPECT_EQ(plug.power1.get_connection(0), (std::pair<int, Fendle::BaseFilter*>{0, &plug.msScale}));
+  const Bytes again = Saved(plug);
+  double stored = 0.0;
+  std::memcpy(&stored, again.data(), 8);
+  EXPECT_EQ(stored, 0.7);
+}
+
+// Any bytes are a valid chunk. Non-numbers keep the current value, the rest
+// clamp, and the graph must go on producing finite audio; nothing may throw.
+TEST(State, RandomChunksRestoreIntoRangeAndTheGraphKeepsProducingFiniteAudio) {
+  const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::signaling_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -0.0};
+  std::mt19937_64 random(20261222);
+  P plug(IPlugInstanceInfo{});
+  Initialise(plug);
+  const Stereo in = TestSignal(64);
+  for (int round = 0; round < 150; ++round) {
+    Bytes bytes(140);
+    for (std::size_t slot = 0; slot < 17; ++slot) {
+      const std::uint64_t r = random();
+      double v;
+      switch (r % 4) {
+        case 0: v = specials[(r >> 8) % std::size(specials)]; break;
+        case 1: std::memcpy(&v, &r, 8); break;  // any bit pattern
+        default: v = static_cast<double>(static_cast<std::int64_t>(r >> 16) % 400) - 200.0 + static_cast<double>(r % 7) * 0.3; break;
+      }
+      PutDoubleAt(bytes, slot * 8, v);
+    }
+    const std::uint64_t word = random();
+    std::memcpy(bytes.data() + 136, &word, 4);
+    bytes.resize(random() % 8 == 0 ? random() % 140 : 140);
+
+    const Bytes previous = Saved(plug);
+    TestStream stream(bytes);
+    vst3::tresult result = vst3::kResultFalse;
+    ASSERT_NO_THROW(result = PluginState::Restore(plug, &stream)) << round;
+    EXPECT_EQ(result, vst3::kResultOk);
+    for (int i = 0; i < 17; ++i) {
+      const PluginParam* p = plug.ParamAt(i);
+      const double v = p->PlainValue();
+      ASSERT_TRUE(std::isfinite(v)) << "round " << round << " parameter " << i;
+      ASSERT_GE(v, p->Min());
+      ASSERT_LE(v, p->Max());
+      double stored = 0.0;
+      if (bytes.size() >= static_cast<std::size_t>(i + 1) * 8) {
+        std::memcpy(&stored, bytes.data() + i * 8, 8);
+        if (std::isnan(stored)) {
+          double before = 0.0;
+          std::memcpy(&before, previous.data() + i * 8, 8);
+          EXPECT_EQ(v, before) << "a NaN must leave parameter " << i << " as it was";
+        }
+      }
+    }
+    const Stereo out = Process(plug, in, {64});
+    for (std::size_t n = 0; n < out.left.size(); ++n) {
+      ASSERT_TRUE(std::isfinite(out.left[n]) && std::isfinite(out.right[n])) << "round " << round;
+    }
+  }
+}
+
+}  // namespace
