@@ -1,0 +1,76 @@
+// The module's exported entry points. Compiled directly into the module (an
+// object in a static library that nothing references would not be linked).
+#include "host/PluginFactory.h"
+
+#include <atomic>
+
+namespace {
+
+// Hosts may nest entry and exit calls; only the first entry initialises.
+std::atomic<int> gEntryCount{0};
+
+}  // namespace
+
+#if defined(_WIN32)
+#include <windows.h>
+
+namespace {
+HINSTANCE gInstance = nullptr;
+}
+
+// Windows loader lock held: record the handle and do nothing else.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    gInstance = instance;
+  }
+  return TRUE;
+}
+
+// Host's thread, once after LoadLibrary: the editor layer loads its bitmaps
+// through the handle recorded at attach time.
+extern "C" __declspec(dllexport) bool InitDll() {
+  if (gEntryCount++ == 0) {
+    PluginFactory::SetModuleHandle(gInstance);
+  }
+  return true;
+}
+
+// Host's thread, before FreeLibrary.
+extern "C" __declspec(dllexport) bool ExitDll() {
+  if (gEntryCount > 0) {
+    --gEntryCount;
+  }
+  return true;
+}
+
+// Host's thread, any number of times; no lock.
+extern "C" __declspec(dllexport) vst3::IPluginFactory* PLUGIN_API GetPluginFactory() {
+  return PluginFactory::Acquire();
+}
+
+#else
+
+#define FENDLE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Host's thread, after dlopen, with the dlopen handle; does what InitDll does
+// on Windows.
+FENDLE_EXPORT bool ModuleEntry(void* sharedLibraryHandle) {
+  if (gEntryCount++ == 0) {
+    PluginFactory::SetModuleHandle(sharedLibraryHandle);
+  }
+  return true;
+}
+
+// Host's thread, before dlclose.
+FENDLE_EXPORT bool ModuleExit() {
+  int count = gEntryCount.load();
+  while (count > 0 && !gEntryCount.compare_exchange_weak(count, count - 1)) {
+  }
+  return true;
+}
+
+// Host's thread, any number of times; no lock. Each call hands the caller one
+// reference to the module's single factory.
+FENDLE_EXPORT vst3::IPluginFactory* GetPluginFactory() { return PluginFactory::Acquire(); }
+
+#endif

@@ -1,0 +1,334 @@
+#include "tests/module/PluginHost.h"
+
+#include "tools/vst3host/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace moduletest;
+using namespace vst3;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+template <class Sample>
+double MaxDifference(const std::vector<Sample>& a, const std::vector<Sample>& b) {
+  double worst = 0.0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<double>(a[i]) - static_cast<double>(b[i])));
+  return worst;
+}
+
+// Processes frames of the test signal starting at signal position start.
+template <class Sample>
+void RunBlock(PluginHost& host, StereoBuffers<Sample>& buffers, int frames, int start,
+              IParameterChanges* changes = nullptr) {
+  FillTestSignal(buffers, frames, start);
+  ASSERT_EQ(host.Process(buffers, frames, changes), kResultOk);
+}
+
+void Restore(PluginHost& host, std::vector<std::uint8_t> bytes) {
+  vst3host::MemoryStream stream(std::move(bytes));
+  host.controller->setControllerState(&stream);
+}
+
+}  // namespace
+
+TEST(Processing, OnlyTheLastPointOfAQueueIsApplied) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  vst3host::ParameterChanges changes;
+  changes.Add(4, 0, 0.1);
+  changes.Add(4, 10, 0.5);
+  StereoBuffers<float> buffers(64);
+  RunBlock(host, buffers, 64, 0, &changes);
+  EXPECT_DOUBLE_EQ(host.Plain(4), 25.75);
+}
+
+TEST(Processing, QueuePointsAreCheckedBeforeUse) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  struct Case {
+    double point;
+    double plain;  // "Attack ch1" afterwards
+  } cases[] = {{0.5, 25.75}, {kNaN, 25.75}, {1.5, 100.0}, {-0.5, 1.0}, {0.0, 1.0}};
+  for (const Case& c : cases) {
+    vst3host::ParameterChanges changes;
+    changes.Add(4, 0, c.point);
+    changes.Add(0x7FFFFFF0, 0, 0.9);  // an ID nobody knows is ignored
+    ASSERT_EQ(host.Flush(&changes), kResultOk);
+    EXPECT_DOUBLE_EQ(host.Plain(4), c.plain) << c.point;
+  }
+}
+
+TEST(Processing, BypassQueueSetsTheFlagAboveOneHalf) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  struct Case {
+    double value;
+    bool bypassed;
+  } cases[] = {{1.0, true}, {0.5, false}, {0.51, true}, {0.0, false}};
+  for (const Case& c : cases) {
+    vst3host::ParameterChanges changes;
+    changes.Add(kBypassId, 0, c.value);
+    ASSERT_EQ(host.Flush(&changes), kResultOk);
+    EXPECT_EQ(host.controller->getParamNormalized(kBypassId), c.bypassed ? 1.0 : 0.0) << c.value;
+  }
+}
+
+TEST(Processing, BypassCopiesTheInputAndTheGraphResumesWhereItStopped) {
+  for (int32 size : {kSample32, kSample64}) {
+    PluginHost bypassing;
+    PluginHost plain;
+    ASSERT_TRUE(bypassing.Ready() && plain.Ready() && bypassing.Start(128, size) && plain.Start(128, size));
+    StereoBuffers<float> a32(128), b32(128);
+    StereoBuffers<double> a64(128), b64(128);
+    auto block = [&](PluginHost& host, int start, IParameterChanges* changes) {
+      if (size == kSample32) RunBlock(host, host.component.Get() == bypassing.component.Get() ? a32 : b32, 128, start, changes);
+      else RunBlock(host, host.component.Get() == bypassing.component.Get() ? a64 : b64, 128, start, changes);
+    };
+    block(bypassing, 0, nullptr);
+    block(plain, 0, nullptr);
+
+    vst3host::ParameterChanges on;
+    on.Add(kBypassId, 0, 1.0);
+    block(bypassing, 5000, &on);
+    if (size == kSample32) {
+      EXPECT_EQ(a32.out, a32.in);
+    } else {
+      EXPECT_EQ(a64.out, a64.in);
+    }
+
+    vst3host::ParameterChanges off;
+    off.Add(kBypassId, 0, 0.0);
+    block(bypassing, 128, &off);
+    block(plain, 128, nullptr);
+    if (size == kSample32) {
+      EXPECT_EQ(a32.out, b32.out);
+      EXPECT_NE(a32.out, a32.in);
+    } else {
+      EXPECT_EQ(a64.out, b64.out);
+      EXPECT_NE(a64.out, a64.in);
+    }
+  }
+}
+
+TEST(Processing, PresetChangeRestoresDefaultsAndOneNamesNoPreset) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  vst3host::ParameterChanges set;
+  set.Add(4, 0, 0.9);
+  set.Add(6, 0, 0.2);
+  ASSERT_EQ(host.Flush(&set), kResultOk);
+  ASSERT_NE(host.Plain(4), 10.0);
+
+  vst3host::ParameterChanges preset;
+  preset.Add(kPresetId, 0, 0.3);
+  ASSERT_EQ(host.Flush(&preset), kResultOk);
+  EXPECT_DOUBLE_EQ(host.Plain(4), 10.0);
+  EXPECT_DOUBLE_EQ(host.Plain(6), 0.0);
+  EXPECT_DOUBLE_EQ(host.controller->getParamNormalized(kPresetId), 0.0);
+
+  ASSERT_EQ(host.Flush(&set), kResultOk);
+  const double changed = host.Plain(4);
+  vst3host::ParameterChanges beyond;
+  beyond.Add(kPresetId, 0, 1.0);
+  ASSERT_EQ(host.Flush(&beyond), kResultOk);
+  EXPECT_DOUBLE_EQ(host.Plain(4), changed);
+}
+
+TEST(Processing, SetupClearsARestoredBypassFlag) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  vst3host::MemoryStream saved;
+  ASSERT_EQ(host.controller->getControllerState(&saved), kResultOk);
+  std::vector<std::uint8_t> bytes = saved.Bytes();
+  ASSERT_EQ(bytes.size(), 140u);
+  bytes[136] = 1;
+  Restore(host, bytes);
+  EXPECT_EQ(host.controller->getParamNormalized(kBypassId), 1.0);
+  ASSERT_EQ(host.Setup(512), kResultOk);
+  EXPECT_EQ(host.controller->getParamNormalized(kBypassId), 0.0);
+}
+
+TEST(Processing, BlocksLongerThanTheSetUpMaximumAreProcessedInPieces) {
+  for (int32 size : {kSample32, kSample64}) {
+    PluginHost whole;
+    PluginHost pieces;
+    ASSERT_TRUE(whole.Ready() && pieces.Ready() && whole.Start(64, size) && pieces.Start(64, size));
+    constexpr int kFrames = 1000;
+    if (size == kSample32) {
+      StereoBuffers<float> big(kFrames), small(64);
+      RunBlock(whole, big, kFrames, 0);
+      for (int start = 0; start < kFrames; start += 64) {
+        const int n = std::min(64, kFrames - start);
+        RunBlock(pieces, small, n, start);
+        for (int c = 0; c < 2; ++c)
+          for (int i = 0; i < n; ++i) ASSERT_EQ(big.out[c][start + i], small.out[c][i]) << c << " " << start + i;
+      }
+    } else {
+      StereoBuffers<double> big(kFrames), small(64);
+      RunBlock(whole, big, kFrames, 0);
+      for (int start = 0; start < kFrames; start += 64) {
+        const int n = std::min(64, kFrames - start);
+        RunBlock(pieces, small, n, start);
+        for (int c = 0; c < 2; ++c)
+          for (int i = 0; i < n; ++i) ASSERT_EQ(big.out[c][start + i], small.out[c][i]) << c << " " << start + i;
+      }
+    }
+  }
+}
+
+TEST(Processing, BlocksWithoutUsableAudioApplyParametersAndTouchNothing) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  StereoBuffers<float> buffers(64);
+  FillTestSignal(buffers, 64);
+  float* nullChannels[2] = {buffers.inPtr[0], nullptr};
+  struct Case {
+    const char* what;
+    int32 numSamples;
+    int32 numInputs;
+    int32 numOutputs;
+    bool nullInputBuses;
+    int32 inputChannels;
+    bool nullChannelArray;
+    bool oneNullChannel;
+  } cases[] = {
+      {"zero frames", 0, 1, 1, false, 2, false, false},
+      {"no buses", 64, 0, 0, false, 2, false, false},
+      {"no input bus", 64, 0, 1, false, 2, false, false},
+      {"null bus array", 64, 1, 1, true, 2, false, false},
+      {"null channel array", 64, 1, 1, false, 2, true, false},
+      {"one null channel", 64, 1, 1, false, 2, false, true},
+      {"mono input", 64, 1, 1, false, 1, false, false},
+  };
+  double ratio = 0.1;
+  for (const Case& c : cases) {
+    for (auto& channel : buffers.out) std::fill(channel.begin(), channel.end(), 7.0f);
+    AudioBusBuffers in{};
+    AudioBusBuffers out{};
+    in.numChannels = c.inputChannels;
+    out.numChannels = 2;
+    in.channelBuffers32 = c.nullChannelArray ? nullptr : c.oneNullChannel ? nullChannels : buffers.inPtr;
+    out.channelBuffers32 = buffers.outPtr;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = c.numSamples;
+    data.numInputs = c.numInputs;
+    data.numOutputs = c.numOutputs;
+    data.inputs = c.nullInputBuses ? nullptr : &in;
+    data.outputs = &out;
+    vst3host::ParameterChanges changes;
+    ratio += 0.1;
+    changes.Add(7, 0, ratio);
+    data.inputParameterChanges = &changes;
+    EXPECT_EQ(host.processor->process(data), kResultOk) << c.what;
+    EXPECT_DOUBLE_EQ(host.controller->getParamNormalized(7), ratio) << c.what;
+    for (const auto& channel : buffers.out)
+      EXPECT_EQ(std::count(channel.begin(), channel.end(), 7.0f), 64) << c.what;
+  }
+}
+
+TEST(Processing, WrongSampleSizeAndNegativeFrameCountsAreRefused) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64, kSample32));
+  StereoBuffers<double> buffers(64);
+  FillTestSignal(buffers, 64);
+  for (auto& channel : buffers.out) std::fill(channel.begin(), channel.end(), 7.0);
+  EXPECT_EQ(host.Process(buffers, 64), kInvalidArgument);
+  for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 7.0), 64);
+  StereoBuffers<float> floats(64);
+  EXPECT_EQ(host.Process(floats, -1), kInvalidArgument);
+  EXPECT_EQ(host.Process(floats, 64), kResultOk);
+}
+
+TEST(Processing, AudioBeforeAnySetupIsRefused) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  StereoBuffers<float> buffers(64);
+  FillTestSignal(buffers, 64);
+  EXPECT_EQ(host.Process(buffers, 64), kNotInitialized);
+  EXPECT_EQ(host.Flush(nullptr), kResultOk);
+}
+
+TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64, kSample32, 48000.0));
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double rate;
+    int32 block;
+    int32 sampleSize;
+  } refused[] = {
+      {kNaN, 64, kSample32},   {inf, 64, kSample32},         {-inf, 64, kSample32},         {0.0, 64, kSample32},
+      {0.5, 64, kSample32},    {-44100.0, 64, kSample32},    {2147483648.0, 64, kSample32}, {44100.0, 0, kSample32},
+      {44100.0, -1, kSample32}, {44100.0, 64, 2},            {44100.0, 64, -1},
+  };
+  for (const Case& c : refused) {
+    ProcessSetup setup{kRealtime, c.sampleSize, c.block, c.rate};
+    EXPECT_EQ(host.processor->setupProcessing(setup), kInvalidArgument) << c.rate << " " << c.block;
+  }
+  // Still the 32-bit set-up with 64 frames at 48 kHz.
+  StereoBuffers<float> buffers(64);
+  RunBlock(host, buffers, 64, 0);
+  EXPECT_NE(buffers.out, buffers.in);
+  StereoBuffers<double> doubles(64);
+  EXPECT_EQ(host.Process(doubles, 64), kInvalidArgument);
+
+  for (double rate : {1.0, 2147483647.0, 44100.0}) {
+    ProcessSetup setup{kRealtime, kSample32, 1, rate};
+    EXPECT_EQ(host.processor->setupProcessing(setup), kResultOk) << rate;
+  }
+}
+
+TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne) {
+  // In a child process with a limited address space, so that the refused
+  // allocation is certain and harmless.
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(64));
+  auto child = [&] {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+          std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+        rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_AS, &rl);
+        ProcessSetup huge{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
+        const tresult result = host.processor->setupProcessing(huge);
+        StereoBuffers<float> buffers(64);
+        FillTestSignal(buffers, 64);
+        const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
+        std::_Exit(result == kOutOfMemory && processed ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Processing, TwoInstancesAreIndependent) {
+  PluginHost a;
+  PluginHost b;
+  PluginHost reference;
+  ASSERT_TRUE(a.Ready() && b.Ready() && reference.Ready());
+  ASSERT_TRUE(a.Start(256) && b.Start(256) && reference.Start(256));
+  vst3host::ParameterChanges hard;
+  hard.Add(6, 0, 0.0);   // threshold -40 dB
+  hard.Add(7, 0, 0.5);   // ratio 25
+  StereoBuffers<float> outA(256), outB(256), outRef(256);
+  for (int start = 0; start < 256 * 8; start += 256) {
+    RunBlock(a, outA, 256, start, start == 0 ? &hard : nullptr);
+    RunBlock(b, outB, 256, start);
+    RunBlock(reference, outRef, 256, start);
+    ASSERT_EQ(outB.out, outRef.out) << start;
+  }
+  EXPECT_GT(MaxDifference(outA.out[0], outB.out[0]), 1e-3);
+  EXPECT_DOUBLE_EQ(b.Plain(6), 0.0);
+  EXPECT_DOUBLE_EQ(a.Plain(6), -40.0);
+}

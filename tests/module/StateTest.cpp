@@ -1,0 +1,110 @@
+#include "tests/module/PluginHost.h"
+
+#include "tools/vst3host/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+using namespace moduletest;
+using namespace vst3;
+
+namespace {
+
+std::vector<std::uint8_t> DefaultChunk() {
+  const double values[17] = {0, 0, 1, 1, 10, 10, 0, 2, -2, 0, 10, 10, 0, 2, -2, 0, 1};
+  std::vector<std::uint8_t> bytes(140, 0);
+  std::memcpy(bytes.data(), values, sizeof values);  // little-endian machine
+  return bytes;
+}
+
+void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t offset, double v) {
+  std::memcpy(bytes.data() + offset, &v, sizeof v);
+}
+
+// A host stream that fails every call: the plug-in must answer, not crash.
+class BrokenStream final : public IBStream {
+public:
+  tresult PLUGIN_API queryInterface(const TUID, void** obj) override {
+    if (obj) *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 PLUGIN_API addRef() override { return 1; }
+  uint32 PLUGIN_API release() override { return 1; }
+  tresult PLUGIN_API read(void*, int32, int32* numBytesRead) override {
+    if (numBytesRead) *numBytesRead = 0;
+    return kInternalError;
+  }
+  tresult PLUGIN_API write(void*, int32, int32* numBytesWritten) override {
+    if (numBytesWritten) *numBytesWritten = 0;
+    return kInternalError;
+  }
+  tresult PLUGIN_API seek(int64, int32, int64*) override { return kInternalError; }
+  tresult PLUGIN_API tell(int64*) override { return kInternalError; }
+};
+
+}  // namespace
+
+TEST(State, DefaultInstanceSavesTheDocumentedChunk) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  vst3host::MemoryStream stream;
+  ASSERT_EQ(host.controller->getControllerState(&stream), kResultOk);
+  EXPECT_EQ(stream.Bytes(), DefaultChunk());
+}
+
+TEST(State, ChunkRestoresValuesLimitsThemAndCarriesTheBypassFlag) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  std::vector<std::uint8_t> chunk = DefaultChunk();
+  PutDouble(chunk, 32, 150.0);   // attack ch1, above its range
+  PutDouble(chunk, 48, -50.0);   // threshold ch1, below its range
+  PutDouble(chunk, 56, 25.0);    // ratio ch1
+  PutDouble(chunk, 0, 0.7);      // a switch, stored unrounded
+  chunk[136] = 2;
+  vst3host::MemoryStream in(chunk);
+  ASSERT_EQ(host.controller->setControllerState(&in), kResultOk);
+  EXPECT_DOUBLE_EQ(host.Plain(4), 100.0);
+  EXPECT_DOUBLE_EQ(host.Plain(6), -40.0);
+  EXPECT_DOUBLE_EQ(host.Plain(7), 25.0);
+  EXPECT_DOUBLE_EQ(host.controller->getParamNormalized(kBypassId), 1.0);
+
+  vst3host::MemoryStream out;
+  ASSERT_EQ(host.controller->getControllerState(&out), kResultOk);
+  std::vector<std::uint8_t> expected = chunk;
+  PutDouble(expected, 32, 100.0);
+  PutDouble(expected, 48, -40.0);
+  expected[136] = 1;
+  EXPECT_EQ(out.Bytes(), expected);
+
+  // A second instance given that chunk ends up in the same state.
+  PluginHost other;
+  ASSERT_TRUE(other.Ready());
+  vst3host::MemoryStream again(out.Bytes());
+  ASSERT_EQ(other.controller->setControllerState(&again), kResultOk);
+  vst3host::MemoryStream copy;
+  ASSERT_EQ(other.controller->getControllerState(&copy), kResultOk);
+  EXPECT_EQ(copy.Bytes(), out.Bytes());
+}
+
+TEST(State, MissingAndBrokenStreamsAreAnsweredSafely) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  EXPECT_EQ(host.controller->getControllerState(nullptr), kInvalidArgument);
+  EXPECT_EQ(host.controller->setControllerState(nullptr), kInvalidArgument);
+
+  BrokenStream broken;
+  // Nothing delivered: every value keeps its current bytes, the bypass read fails.
+  EXPECT_EQ(host.controller->setControllerState(&broken), kResultFalse);
+  host.controller->getControllerState(&broken);
+  vst3host::MemoryStream saved;
+  ASSERT_EQ(host.controller->getControllerState(&saved), kResultOk);
+  EXPECT_EQ(saved.Bytes(), DefaultChunk());
+
+  // A short chunk: the values present are restored, the rest kept.
+  std::vector<std::uint8_t> shortChunk = DefaultChunk();
+  shortChunk.resize(40);
+  PutDouble(shortChunk, 32, 50.0);
+  vst3host::MemoryStream shortStream(shortChunk);
+  EXPECT_EQ(host.controller->setControllerState(&shortStream), kResultOk);
+  EXPECT_DOUBLE_EQ(host.Plain(4), 50.0);
+  EXPECT_DOUBLE_EQ(host.Plain(5), 10.0);
+}
