@@ -54,6 +54,8 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
     };
     if (arg == "--module") {
       options.modulePath = value();
+    } else if (arg == "--output" || arg == "-o") {
+      options.outputPath = value();
     } else if (arg == "--set") {
       options.settings.push_back(value());
     } else if (arg == "--state") {
@@ -82,7 +84,10 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
   if (options.help) return options;
   if (positional.size() > 2) throw UsageError("too many file names (give at most IN and OUT)");
   if (!positional.empty()) options.inputPath = positional[0];
-  if (positional.size() == 2) options.outputPath = positional[1];
+  if (positional.size() == 2) {
+    if (!options.outputPath.empty()) throw UsageError("OUT given twice (as a name and with --output)");
+    options.outputPath = positional[1];
+  }
   if (options.modulePath.empty()) throw UsageError("no module given (--module PATH)");
   return options;
 }
@@ -92,6 +97,7 @@ std::string CommandLine::Usage() {
          "Renders IN (or, without IN, a built-in drum demo) through the VST3 module at PATH.\n"
          "\n"
          "  --module PATH        the module: a .vst3 bundle folder or its .so\n"
+         "  -o, --output FILE    where to write (also for the demo)\n"
          "  --set \"NAME=VALUE\"   set a parameter by title or ID to a plain value in its units\n"
          "                       (switches also take off/on); repeatable\n"
          "  --state FILE         restore a saved state chunk before rendering\n"

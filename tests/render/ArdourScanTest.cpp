@@ -1,0 +1,68 @@
+// Ardour's own VST3 scanner indexes the built bundle: a real third-party
+// host's loader, factory and bus queries against our module.
+
+#include "tests/render/ChildProcess.h"
+#include "tests/render/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
+
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
+  std::smatch match;
+  return std::regex_search(element, match, pattern) ? match[1].str() : "<missing>";
+}
+
+TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
+  if (!std::filesystem::exists(kScanner)) GTEST_SKIP() << "Ardour's VST3 scanner is not installed";
+  const ScratchDir home;
+  ChildProcess::Options options;
+  options.clearEnvironment = true;
+  options.env = {{"HOME", home.Path().string()},
+                 {"LD_LIBRARY_PATH", kArdourLibraries},
+                 {"PATH", "/usr/bin:/bin"},
+                 {"LD_PRELOAD", FENDLE_SANITIZER_PRELOAD},
+                 {"ASAN_OPTIONS", "detect_leaks=0"}};
+  const auto result = ChildProcess::Run({kScanner, "--force", FENDLE_BUNDLE_PATH}, options);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  for (const std::string* text : {&result.out, &result.err}) {
+    EXPECT_EQ(text->find("[ERROR]"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("[Error]"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("[Warning]"), std::string::npos) << *text;
+  }
+
+  // The scanner keeps what it indexed in one XML cache file under HOME.
+  std::vector<std::filesystem::path> caches;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    if (entry.path().extension() == ".v3i") caches.push_back(entry.path());
+  }
+  ASSERT_EQ(caches.size(), 1u) << result.out << result.err;
+  std::ifstream in(caches[0]);
+  const std::string cache{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+  const std::regex infoElement("<VST3Info\\s[^>]*>");
+  const auto begin = std::sregex_iterator(cache.begin(), cache.end(), infoElement);
+  ASSERT_EQ(std::distance(begin, std::sregex_iterator()), 1) << cache;
+  const std::string info = begin->str();
+  EXPECT_EQ(Attribute(info, "name"), "FendleStereoCompressor");
+  EXPECT_EQ(Attribute(info, "category"), "Fx|Dynamics");
+  // The class identifier: fixed bytes, then "Qorv" and "koo2".
+  EXPECT_EQ(Attribute(info, "uid"), "0DE7AEF2DE004E4F516F72766B6F6F32");
+  EXPECT_EQ(Attribute(info, "version"), "1.0.0");
+  EXPECT_EQ(Attribute(info, "n_inputs"), "2");
+  EXPECT_EQ(Attribute(info, "n_outputs"), "2");
+  EXPECT_EQ(Attribute(info, "n_aux_inputs"), "0");
+  EXPECT_EQ(Attribute(info, "n_aux_outputs"), "0");
+  EXPECT_EQ(Attribute(info, "n_midi_inputs"), "0");
+}
+
+}  // namespace

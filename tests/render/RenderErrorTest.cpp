@@ -1,0 +1,133 @@
+#include "tests/render/RenderFixture.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RenderErrorTest : public RenderFixture {
+protected:
+  void SetUp() override {
+    WriteInput("in.wav", kWav16, 44100, 2, 4000);
+    WriteInput("six.wav", kWav16, 44100, 6, 100);
+    std::ofstream(dir_ / "notes.txt") << "not audio\n";
+    std::filesystem::create_directory(dir_ / "sub");
+    std::filesystem::create_hard_link(dir_ / "in.wav", dir_ / "link.wav");
+    // A previous render's result that a failed run must leave alone.
+    std::ofstream(dir_ / "previous.wav") << "the last good render";
+  }
+};
+
+TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // part of the one line on stderr
+    int status;
+  };
+  const Case cases[] = {
+      {{"missing.wav", "previous.wav"}, "cannot read missing.wav: No such file or directory", 1},
+      {{"notes.txt", "previous.wav"}, "cannot read notes.txt", 1},
+      {{"six.wav", "previous.wav"}, "6 channels", 1},
+      {{"in.wav", "previous.wav", "--set", "Loudness=3"}, "unknown parameter \"Loudness\"", 1},
+      {{"in.wav", "previous.wav", "--set", "99=3"}, "unknown parameter \"99\"", 1},
+      {{"in.wav", "previous.wav", "--set", "Attack ch1=150"}, "out of range for \"Attack ch1\" (1 to 100 ms)", 1},
+      {{"in.wav", "previous.wav", "--set", "Threshold ch1=-40.5"}, "out of range for \"Threshold ch1\"", 1},
+      {{"in.wav", "previous.wav", "--set", "Ratio ch1=lots"}, "is not a number", 1},
+      {{"in.wav", "previous.wav", "--set", "Ratio ch1=nan"}, "is not a number", 1},
+      {{"in.wav", "previous.wav", "--set", "Ratio ch1=0x10"}, "is not a number", 1},
+      {{"in.wav", "previous.wav", "--set", "Enable Channel 1=maybe"}, "is not a number", 1},
+      {{"in.wav", "previous.wav", "--set", "Ratio ch1"}, "NAME=VALUE", 1},
+      {{"in.wav", "previous.wav", "--state", "missing.bin"}, "cannot read state missing.bin", 1},
+      {{"in.wav", "previous.wav", "--format", "mp9"}, "unknown output format \"mp9\"", 1},
+      {{"in.wav", "nowhere/out.wav"}, "cannot create a file in nowhere", 1},
+      {{"in.wav", "sub"}, "is a folder", 1},
+      // Never overwrite the input, however it is spelled.
+      {{"in.wav", "in.wav"}, "is the input", 1},
+      {{"in.wav", "sub/../in.wav"}, "is the input", 1},
+      {{"in.wav", "link.wav"}, "is the input", 1},
+      {{"in.wav", "previous.wav", "--save-state", "in.wav"}, "would overwrite", 1},
+      {{"in.wav", "previous.wav", "--block", "0"}, "--block", 2},
+      {{"in.wav", "previous.wav", "--block", "12x"}, "--block", 2},
+      {{"in.wav", "previous.wav", "--frobnicate"}, "unknown option --frobnicate", 2},
+      {{"a.wav", "b.wav", "c.wav"}, "too many file names", 2},
+  };
+  const std::set<std::string> before = dir_.Files();
+  const std::string input = Bytes(dir_ / "in.wav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto result = Render(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.rfind("fendle-render: ", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_EQ(dir_.Files(), before);
+    EXPECT_EQ(Bytes(dir_ / "previous.wav"), "the last good render");
+    EXPECT_EQ(Bytes(dir_ / "in.wav"), input);
+  }
+}
+
+TEST_F(RenderErrorTest, ModulesThatDoNotLoadAreRefused) {
+  std::filesystem::create_directory(dir_ / "Empty.vst3");
+  struct Case {
+    std::string module;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir_ / "Nowhere.vst3", "no module at"},
+      {dir_ / "Empty.vst3", "has no Contents/"},
+      {dir_ / "notes.txt", "cannot load module"},
+      {NOT_A_PLUGIN_PATH, "does not export ModuleEntry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    ChildProcess::Options options;
+    options.workingDirectory = dir_.Path().string();
+    const auto result = ChildProcess::Run({kRender, "--module", c.module, "in.wav", "out.wav"}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wav"));
+  }
+  const auto result = ChildProcess::Run({kRender, "in.wav"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("no module given"), std::string::npos) << result.err;
+}
+
+TEST_F(RenderErrorTest, SuccessReplacesTheOutputWholeAndLeavesNoTemporaryFile) {
+  const auto result = Render({"in.wav", "previous.wav"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(SoundFiles::Read(dir_ / "previous.wav").Frames(), 4000);
+  const std::set<std::string> expected{"in.wav", "six.wav", "notes.txt", "sub", "link.wav", "previous.wav"};
+  EXPECT_EQ(dir_.Files(), expected);
+}
+
+TEST_F(RenderErrorTest, AnInterruptedRenderLeavesNothingBehind) {
+  // Long enough, in one-frame blocks, that the signal comes mid-render.
+  WriteInput("long.wav", kWav16, 44100, 2, 44100 * 60);
+  ChildProcess::Options options;
+  options.workingDirectory = dir_.Path().string();
+  const pid_t pid = ChildProcess::Start({kRender, "--module", kBundle, "long.wav", "out.wav", "--block", "1"}, options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGINT);
+  EXPECT_NE(ChildProcess::Wait(pid), 0);
+  for (const std::string& name : dir_.Files()) {
+    EXPECT_EQ(name.find("out.wav"), std::string::npos) << name;
+  }
+}
+
+}  // namespace

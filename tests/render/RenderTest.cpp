@@ -1,0 +1,231 @@
+#include "tests/render/RenderFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+
+double MaxDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return INFINITY;
+  double worst = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RenderFixture, OutputKeepsTheInputsFormatRateAndLength) {
+  struct Case {
+    const char* name;
+    int format;
+    int rate;
+    int channels;
+  };
+  const Case cases[] = {
+      {"in16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2},
+      {"in24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2},
+      {"infloat.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 32000, 2},
+      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 96000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteInput(c.name, c.format, c.rate, c.channels, 12345);
+    const Sound out = RenderOk({c.name, "out-" + std::string(c.name)}, "out-" + std::string(c.name));
+    EXPECT_EQ(out.info.format, c.format);
+    EXPECT_EQ(out.info.samplerate, c.rate);
+    EXPECT_EQ(out.Channels(), 2);
+    EXPECT_EQ(out.Frames(), 12345);
+  }
+}
+
+TEST_F(RenderFixture, DefaultOutputNameAndFormatOverrides) {
+  WriteInput("song.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 4410);
+  EXPECT_EQ(Render({"song.wav"}).status, 0);
+  EXPECT_EQ(SoundFiles::Read(dir_ / "song-fendle.wav").info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+
+  // Told by the output's extension, or by --format and --encoding.
+  EXPECT_EQ(RenderOk({"song.wav", "as.flac"}, "as.flac").info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  EXPECT_EQ(RenderOk({"song.wav", "told.out", "--format", "aiff", "--encoding", "pcm24"}, "told.out").info.format,
+            SF_FORMAT_AIFF | SF_FORMAT_PCM_24);
+  EXPECT_EQ(RenderOk({"song.wav", "f.wav", "--encoding=float"}, "f.wav").info.format, kFloatWav);
+}
+
+TEST_F(RenderFixture, SettingsReachThePluginByTitleIdOrAnySpelling) {
+  WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
+  const Sound plain = RenderOk({"in.wav", "plain.wav", "--encoding", "float"}, "plain.wav");
+  const std::vector<std::vector<std::string>> spellings = {
+      {"--set", "Threshold ch1=-30", "--set", "Ratio ch1=20"},
+      {"--set", "6=-30", "--set", "7=20"},
+      {"--set=threshold CH1 = -30 dB", "--set", "ratio ch1=20"},
+      // The last setting of a parameter wins.
+      {"--set", "Threshold ch1=-5", "--set", "Threshold ch1=-30", "--set", "Ratio ch1=20"},
+  };
+  std::vector<Sound> renders;
+  for (const auto& spelling : spellings) {
+    std::vector<std::string> args{"in.wav", "set.wav", "--encoding", "float"};
+    args.insert(args.end(), spelling.begin(), spelling.end());
+    renders.push_back(RenderOk(args, "set.wav"));
+  }
+  ASSERT_EQ(renders[0].Frames(), plain.Frames());
+  // Channel 1 is compressed much harder; channel 2 keeps its defaults.
+  EXPECT_LT(SoundFiles::RmsDb(renders[0].Channel(0)), SoundFiles::RmsDb(plain.Channel(0)) - 3.0);
+  EXPECT_EQ(renders[0].Channel(1), plain.Channel(1));
+  for (std::size_t i = 1; i < renders.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(renders[i].samples, renders[0].samples);
+  }
+}
+
+TEST_F(RenderFixture, DisabledChannelPassesItsInputThroughUnchanged) {
+  const std::string input = WriteInput("in.wav", kFloatWav, 44100, 2, 20000);
+  const Sound in = SoundFiles::Read(input);
+  const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Enable Channel 1=off", "--set", "Ratio ch2=50",
+                              "--set", "Threshold ch2=-30"},
+                             "out.wav");
+  EXPECT_EQ(out.Channel(0), in.Channel(0));
+  EXPECT_NE(out.Channel(1), in.Channel(1));
+}
+
+TEST_F(RenderFixture, BlockSizeAndSampleSizeDoNotChangeTheResult) {
+  // A length that no block size divides, so the last block is partial.
+  WriteInput("in.wav", kFloatWav, 44100, 2, 10007);
+  const std::vector<std::string> settings{"--set", "Threshold ch1=-25", "--set", "Ratio ch2=8",
+                                          "--set", "Threshold ch2=-20", "--set", "Attack ch1=1"};
+  auto render = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{"in.wav", "out.wav"};
+    args.insert(args.end(), settings.begin(), settings.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RenderOk(args, "out.wav");
+  };
+  const Sound reference = render({});
+  ASSERT_EQ(reference.Frames(), 10007);
+  struct Case {
+    std::vector<std::string> extra;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {{"--block", "1"}, 0.0},
+      {{"--block", "64"}, 0.0},
+      {{"--block", "4096"}, 0.0},
+      {{"--block", "20000"}, 0.0},
+      // 64-bit processing differs from 32-bit only by the float rounding of
+      // the samples handed over.
+      {{"--double"}, 1e-6},
+      {{"--double", "--block", "77"}, 1e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.extra));
+    EXPECT_LE(MaxDifference(render(c.extra).samples, reference.samples), c.tolerance);
+  }
+}
+
+TEST_F(RenderFixture, MonoInputFeedsBothChannels) {
+  const std::vector<double> mono = SoundFiles::SteppedTone(44100, 1, 8000);
+  std::vector<double> stereo;
+  for (double v : mono) stereo.insert(stereo.end(), {v, v});
+  SoundFiles::Write(dir_ / "mono.wav", kFloatWav, 44100, 1, mono);
+  SoundFiles::Write(dir_ / "stereo.wav", kFloatWav, 44100, 2, stereo);
+  const Sound fromMono = RenderOk({"mono.wav", "a.wav", "--set", "Threshold ch1=-20"}, "a.wav");
+  const Sound fromStereo = RenderOk({"stereo.wav", "b.wav", "--set", "Threshold ch1=-20"}, "b.wav");
+  EXPECT_EQ(fromMono.Channels(), 2);
+  EXPECT_EQ(fromMono.samples, fromStereo.samples);
+}
+
+TEST_F(RenderFixture, DemoSignalIsDeterministicDrumMaterial) {
+  const auto first = Render({});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(first.err.empty()) << "no progress bar when stderr is not a terminal: " << first.err;
+  const Sound demo = SoundFiles::Read(dir_ / "fendle-demo.wav");
+  EXPECT_EQ(demo.info.samplerate, 44100);
+  EXPECT_EQ(demo.Channels(), 2);
+  EXPECT_GE(demo.Frames(), 3 * 44100);
+  // Loud transients over a much quieter body.
+  EXPECT_GT(SoundFiles::PeakDb(demo.samples), -6.0);
+  EXPECT_GT(SoundFiles::PeakDb(demo.samples) - SoundFiles::RmsDb(demo.samples), 8.0);
+
+  const Sound again = RenderOk({"--output", "again.wav"}, "again.wav");
+  EXPECT_EQ(again.samples, demo.samples);
+  EXPECT_NE(first.out.find("dBFS"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("gain reduction"), std::string::npos) << first.out;
+}
+
+TEST_F(RenderFixture, SummaryReportsLevelsAndGainReduction) {
+  WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
+  const auto quiet = Render({"in.wav", "q.wav"});
+  const auto squashed = Render({"in.wav", "s.wav", "--set", "Threshold ch1=-40", "--set", "Ratio ch1=100",
+                                "--set", "Threshold ch2=-40", "--set", "Ratio ch2=100"});
+  ASSERT_EQ(squashed.status, 0) << squashed.err;
+  // The loud steps of the input are 0.8 in amplitude: -1.9 dBFS peak.
+  EXPECT_NE(squashed.out.find("input:  peak -1.9 dBFS"), std::string::npos) << squashed.out;
+  auto reduction = [](const std::string& text) {
+    const auto at = text.find("deepest gain reduction: ");
+    return at == std::string::npos ? NAN : std::atof(text.c_str() + at + std::strlen("deepest gain reduction: "));
+  };
+  EXPECT_GT(reduction(squashed.out), 20.0) << squashed.out;
+  EXPECT_LT(reduction(quiet.out), reduction(squashed.out) - 10.0) << quiet.out;
+}
+
+TEST_F(RenderFixture, StateIsSavedAndRestored) {
+  WriteInput("in.wav", kFloatWav, 44100, 2, 8000);
+  ASSERT_EQ(Render({"in.wav", "set.wav", "--set", "Threshold ch1=-20", "--set", "Link channels=on",
+                    "--save-state", "preset.bin"})
+                .status,
+            0);
+  const std::string chunk = Bytes(dir_ / "preset.bin");
+  ASSERT_EQ(chunk.size(), 140u);
+  double threshold = 0.0;
+  double link = 0.0;
+  std::memcpy(&threshold, chunk.data() + 48, 8);
+  std::memcpy(&link, chunk.data() + 8, 8);
+  // Values travel normalised, as from any host: exact up to rounding.
+  EXPECT_NEAR(threshold, -20.0, 1e-9);
+  EXPECT_EQ(link, 1.0);
+
+  // The restored state sounds like the settings that made it, and --set
+  // given with --state wins over the state.
+  const Sound fromSettings = SoundFiles::Read(dir_ / "set.wav");
+  EXPECT_EQ(RenderOk({"in.wav", "restored.wav", "--state", "preset.bin"}, "restored.wav").samples,
+            fromSettings.samples);
+  ASSERT_EQ(Render({"in.wav", "x.wav", "--state", "preset.bin", "--set", "Threshold ch1=-10", "--save-state",
+                    "second.bin"})
+                .status,
+            0);
+  const std::string second = Bytes(dir_ / "second.bin");
+  ASSERT_EQ(second.size(), 140u);
+  std::memcpy(&threshold, second.data() + 48, 8);
+  EXPECT_NEAR(threshold, -10.0, 1e-9);
+  std::memcpy(&link, second.data() + 8, 8);
+  EXPECT_EQ(link, 1.0);
+}
+
+TEST_F(RenderFixture, ListsParametersAsAHostShowsThem) {
+  const auto result = Render({"--list-params"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string& text = result.out;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20) << text;  // header and 19 entries
+  for (const char* expected : {"Bypass", "Preset", "Middle/Side processing", "off | on", "Threshold ch1", "dB",
+                               "-40 to 0", "Attack ch1", "ms", "Dry/Wet", "1.00"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  }
+  EXPECT_TRUE(dir_.Files().empty()) << "listing writes nothing";
+}
+
+TEST_F(RenderFixture, ProgressBarOnlyOnATerminal) {
+  ChildProcess::Options options;
+  options.workingDirectory = dir_.Path().string();
+  const auto result = ChildProcess::RunOnTerminal({kRender, "--module", kBundle}, options);
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("rendering ["), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("100.0%"), std::string::npos) << result.out;
+}
+
+}  // namespace
