@@ -47,12 +47,16 @@ void AttackReleaseFilter<T>::compute(std::int64_t size) {
   for (std::size_t k = 0; k < this->inputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
+    // The previous output stays in a register instead of being read back from
+    // y[n - 1]; it is the same value.
+    T last = y[-1];
     for (std::int64_t n = 0; n < size; ++n) {
       // A NaN or infinite history would never decay; it reads as the 0.0 a
       // fresh filter starts from.
-      const T p = std::isfinite(y[n - 1]) ? y[n - 1] : T(0);
+      const T p = std::isfinite(last) ? last : T(0);
       const T c = p > x[n] ? r : a;
-      y[n] = ((T(1) - c) * x[n]) + (c * p);
+      last = ((T(1) - c) * x[n]) + (c * p);
+      y[n] = last;
     }
   }
 }

@@ -34,11 +34,24 @@ void PowerFilter<T>::compute(std::int64_t size) {
   for (std::size_t k = 0; k < this->inputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
+    if (m == T(0)) {
+      // Without memory the history term is +0.0 whatever the history holds (a
+      // finite power is never negative, a non-finite one reads as 0.0), so the
+      // samples do not depend on each other and the loop vectorises.
+      for (std::int64_t n = 0; n < size; ++n) {
+        y[n] = ((x[n] * one_minus_m) * x[n]) + T(0);
+      }
+      continue;
+    }
+    // The previous output stays in a register instead of being read back from
+    // y[n - 1]; it is the same value.
+    T last = y[-1];
     for (std::int64_t n = 0; n < size; ++n) {
       // Even multiplied by a memory of 0, a NaN or infinite history would stay
       // NaN for ever; it reads as the 0.0 a fresh filter starts from.
-      const T previous = std::isfinite(y[n - 1]) ? y[n - 1] : T(0);
-      y[n] = ((x[n] * one_minus_m) * x[n]) + (previous * m);
+      const T previous = std::isfinite(last) ? last : T(0);
+      last = ((x[n] * one_minus_m) * x[n]) + (previous * m);
+      y[n] = last;
     }
   }
 }

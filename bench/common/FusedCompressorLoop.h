@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace FendleBench {
+
+// The compressor's default two-channel path written as one loop per channel:
+// power (memory factor), gain table lookup, attack/release smoother, gain
+// application, make-up volume and dry/wet mix. Every operation is the one the
+// filter graph performs, in the same order, so both give the same samples bit
+// for bit; the loop only saves the graph's per-filter passes and buffers.
+// It is the baseline that graph benchmarks are measured against.
+class FusedCompressorLoop {
+public:
+  struct Channel {
+    const double* gain_table = nullptr;  // table_size entries, as the curve filter holds them
+    int table_size = 0;
+    double inverse_threshold = 1.0;
+    double memory = 0.0;
+    double attack = 1.0;
+    double release = 1.0;
+    double makeup = 1.0;
+  };
+
+  Channel channels[2];
+  double dry_wet = 1.0;
+
+  // Back to the state of freshly rated filters: both histories 0.0.
+  void reset() {
+    for (int c = 0; c < 2; ++c) {
+      power_history[c] = 0.0;
+      gain_history[c] = 0.0;
+    }
+  }
+
+  void process(const double* const* inputs, double* const* outputs, std::int64_t frames) {
+    for (int c = 0; c < 2; ++c) {
+      process_channel(channels[c], power_history[c], gain_history[c], inputs[c], outputs[c],
+                      frames);
+    }
+  }
+
+private:
+  void process_channel(const Channel& ch, double& power_state, double& gain_state,
+                       const double* x, double* y, std::int64_t frames) const {
+    const double m = ch.memory;
+    const double one_minus_m = 1.0 - m;
+    const double wet = dry_wet;
+    const double dry = 1.0 - wet;
+    double power = power_state;
+    double gain = gain_state;
+    for (std::int64_t n = 0; n < frames; ++n) {
+      const double in = x[n];
+      const double power_previous = std::isfinite(power) ? power : 0.0;
+      power = ((in * one_minus_m) * in) + (power_previous * m);
+
+      const double v = (power * ch.inverse_threshold) * 64.0;
+      const int index = (v > -1.0 && v < static_cast<double>(ch.table_size))
+                            ? static_cast<int>(v)
+                            : ch.table_size - 1;
+      const double target = ch.gain_table[index];
+
+      const double gain_previous = std::isfinite(gain) ? gain : 0.0;
+      const double factor = gain_previous > target ? ch.release : ch.attack;
+      gain = ((1.0 - factor) * target) + (factor * gain_previous);
+
+      const double compressed = (in * gain) * ch.makeup;
+      y[n] = (in * dry) + (compressed * wet);
+    }
+    power_state = power;
+    gain_state = gain;
+  }
+
+  double power_history[2] = {0.0, 0.0};
+  double gain_history[2] = {0.0, 0.0};
+};
+
+}  // namespace FendleBench
