@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class ByteChunk;
-
 // The framework side of a plug-in, independent of any host interface: the
 // parameters, the preset slots, the sampling rate, the bypass flag and the
 // plug-in mutex. A plug-in derives from it (through the host adapter) and
