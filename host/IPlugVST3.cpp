@@ -39,11 +39,12 @@ Value GuardedValue(Value fallback, Body&& body) noexcept {
 }
 
 // The interfaces declare some out-parameters as references, but at the
-// machine level they are pointers and a faulty host may pass null. The empty
-// asm hides the reference's origin so that the compiler keeps the test.
+// machine level they are pointers and a faulty host may pass null. Called
+// with the reference's address (binding it to another reference would
+// already be undefined); the empty asm hides where the pointer came from so
+// that the compiler keeps the test.
 template <class T>
-T* AddressOf(T& ref) {
-  T* p = &ref;
+T* Unchecked(T* p) {
 #if defined(__GNUC__)
   asm volatile("" : "+r"(p));
 #endif
@@ -199,7 +200,7 @@ int32 IPlugVST3::getBusCount(MediaType type, BusDirection dir) noexcept {
 }
 
 tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) noexcept {
-  BusInfo* out = AddressOf(bus);
+  BusInfo* out = Unchecked(&bus);
   const Bus* found = FindBus(type, dir, index);
   if (!out || !found) {
     return kInvalidArgument;
@@ -239,7 +240,7 @@ tresult IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, 
 }
 
 tresult IPlugVST3::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) noexcept {
-  SpeakerArrangement* out = AddressOf(arr);
+  SpeakerArrangement* out = Unchecked(&arr);
   const Bus* found = FindBus(kAudio, dir, index);
   if (!out || !found) {
     return kInvalidArgument;
@@ -255,7 +256,7 @@ tresult IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
 uint32 IPlugVST3::getLatencySamples() noexcept { return static_cast<uint32>(std::max(Latency(), 0)); }
 
 tresult IPlugVST3::setupProcessing(ProcessSetup& setup) noexcept {
-  const ProcessSetup* in = AddressOf(setup);
+  const ProcessSetup* in = Unchecked(&setup);
   if (!in) {
     return kInvalidArgument;
   }
@@ -268,7 +269,10 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) noexcept {
   return Guarded([&] {
     std::scoped_lock lock(Mutex());
     // Allocate before anything changes, so that a failure keeps the old set-up.
-    std::unique_ptr<double[]> buffers(new double[4 * static_cast<std::size_t>(in->maxSamplesPerBlock)]);
+    std::unique_ptr<double[]> buffers(new (std::nothrow) double[4 * static_cast<std::size_t>(in->maxSamplesPerBlock)]);
+    if (!buffers) {
+      return kOutOfMemory;
+    }
     const double oldRate = SampleRate();
     const int oldBlock = BlockSize();
     SetSampleRate(rate);
@@ -293,7 +297,7 @@ tresult IPlugVST3::setProcessing(TBool) noexcept { return kResultOk; }
 uint32 IPlugVST3::getTailSamples() noexcept { return kNoTail; }
 
 tresult IPlugVST3::process(ProcessData& data) noexcept {
-  ProcessData* d = AddressOf(data);
+  ProcessData* d = Unchecked(&data);
   if (!d) {
     return kInvalidArgument;
   }
@@ -511,7 +515,7 @@ tresult IPlugVST3::getControllerState(IBStream* state) noexcept {
 int32 IPlugVST3::getParameterCount() noexcept { return static_cast<int32>(mParameterInfos.size()); }
 
 tresult IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& info) noexcept {
-  ParameterInfo* out = AddressOf(info);
+  ParameterInfo* out = Unchecked(&info);
   if (!out) {
     return kInvalidArgument;
   }
@@ -539,7 +543,7 @@ tresult IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
 }
 
 tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) noexcept {
-  ParamValue* out = AddressOf(valueNormalized);
+  ParamValue* out = Unchecked(&valueNormalized);
   if (!string || !out) {
     return kInvalidArgument;
   }
@@ -648,7 +652,7 @@ tresult IPlugVST3::openAboutBox(TBool) noexcept { return kResultFalse; }
 int32 IPlugVST3::getUnitCount() noexcept { return 1; }
 
 tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) noexcept {
-  UnitInfo* out = AddressOf(info);
+  UnitInfo* out = Unchecked(&info);
   if (!out) {
     return kInvalidArgument;
   }
@@ -665,7 +669,7 @@ tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) noexcept {
 int32 IPlugVST3::getProgramListCount() noexcept { return 0; }
 
 tresult IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info) noexcept {
-  ProgramListInfo* out = AddressOf(info);
+  ProgramListInfo* out = Unchecked(&info);
   if (!out) {
     return kInvalidArgument;
   }

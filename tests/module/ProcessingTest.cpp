@@ -13,6 +13,14 @@
 using namespace moduletest;
 using namespace vst3;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The out-of-memory test needs a failed allocation to throw, as it does
+// without the sanitizer, rather than end the process.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+#endif
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
