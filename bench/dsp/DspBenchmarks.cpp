@@ -122,10 +122,17 @@ const std::vector<double>& signal() {
   return s;
 }
 
+// Squares of these samples are subnormal numbers.
+const std::vector<double>& tiny_signal() {
+  static const std::vector<double> s(2 * kSignalFrames, 1e-160);
+  return s;
+}
+
 // Streams the signal block by block through `process`, starting over at its end.
 template <typename Process>
-void stream_blocks(benchmark::State& state, Process&& process) {
-  const double* base = signal().data();
+void stream_blocks(benchmark::State& state, Process&& process,
+                   const std::vector<double>& source = signal()) {
+  const double* base = source.data();
   std::vector<double> out(2 * kBlock);
   double* outputs[2] = {out.data(), out.data() + kBlock};
   std::int64_t position = 0;
@@ -174,6 +181,18 @@ void BM_CompressorGraph(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CompressorGraph);
+
+// Whether subnormal powers slow the graph down.
+void BM_CompressorGraphTinyValues(benchmark::State& state) {
+  StereoCompressorGraph graph;
+  stream_blocks(
+      state,
+      [&](const double* const* in, double* const* out, std::int64_t n) {
+        graph.process(in, out, n);
+      },
+      tiny_signal());
+}
+BENCHMARK(BM_CompressorGraphTinyValues);
 
 void BM_FusedCompressorLoop(benchmark::State& state) {
   StereoCompressorGraph graph;  // only for its settings and tables
