@@ -299,6 +299,9 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
 TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne) {
   // In a child process with a limited address space, so that the refused
   // allocation is certain and harmless.
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer's allocator ends the process instead of failing";
+#endif
   PluginHost host;
   ASSERT_TRUE(host.Ready() && host.Start(64));
   auto child = [&] {
