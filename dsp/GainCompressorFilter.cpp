@@ -1,12 +1,10 @@
 #include "dsp/GainCompressorFilter.h"
 
-#include "dsp/GainTableKernels.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
+#include "dsp/GainTableKernels.h"
 
 namespace Fendle {
 
@@ -16,7 +14,8 @@ constexpr int kTableSize = GainCompressorFilter<double>::GAIN_TABLE_SIZE;
 
 // 10·log10(i/64) for every entry: it depends on neither ratio nor softness, so
 // the process computes it once and every instance shares it read-only. Entry 0
-// (minus infinity) is never read.
+// would be minus infinity; it holds 0.0 so that kernels may run over it, and the
+// table entry it stands for is 1.0 by definition.
 const std::vector<double>& decibel_table() {
   static const std::vector<double> table = [] {
     std::vector<double> t(kTableSize, 0.0);
