@@ -103,8 +103,9 @@ private:
 
 void SetFrameCounters(benchmark::State& state, std::int64_t frames) {
   state.SetItemsProcessed(state.iterations() * frames);
-  state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations() * frames) / 1e9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Time per stereo frame (the inverted rate prints in ns).
+  state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations() * frames),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The whole process call of the module: 32-bit stereo, default settings, an
