@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <numeric>
+#include <stdexcept>
 
 using namespace moduletest;
 using namespace vst3;
@@ -39,6 +41,33 @@ struct Reference {
     plug->ProcessDoubles(buffers.inPtr, buffers.outPtr, frames);
   }
   CountingCompressor* plug;
+};
+
+// A plug-in whose callbacks fail on request, as a fault or an exhausted heap
+// would make them.
+class FailingCompressor : public FendleStereoCompressor {
+public:
+  enum class Failure { None, Runtime, Allocation };
+  FailingCompressor() : FendleStereoCompressor(IPlugInstanceInfo{}) {}
+  void ResetProcessing() override {
+    Fail();
+    FendleStereoCompressor::ResetProcessing();
+  }
+  void ParamChanged(int index) override {
+    Fail();
+    FendleStereoCompressor::ParamChanged(index);
+  }
+  void ProcessDoubles(double** inputs, double** outputs, int nFrames) override {
+    FendleStereoCompressor::ProcessDoubles(inputs, outputs, nFrames);
+    Fail();
+  }
+  Failure failure = Failure::None;
+
+private:
+  void Fail() const {
+    if (failure == Failure::Runtime) throw std::runtime_error("plug-in fault");
+    if (failure == Failure::Allocation) throw std::bad_alloc();
+  }
 };
 
 std::vector<int> AllIndices() {
@@ -128,4 +157,54 @@ TEST(InProcess, HandlerRunsOncePerQueueAndForAllIndicesOnRestores) {
   plug.calls.clear();
   ASSERT_EQ(plug.setControllerState(&saved), kResultOk);
   EXPECT_EQ(plug.calls, AllIndices());
+}
+
+TEST(InProcess, ExceptionsBecomeResultCodesAtTheBoundary) {
+  using Failure = FailingCompressor::Failure;
+  auto* plug = new FailingCompressor;
+  ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+  ProcessSetup setup{kRealtime, kSample32, 64, 44100.0};
+  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+
+  struct Case {
+    Failure failure;
+    tresult expected;
+  } cases[] = {{Failure::Runtime, kInternalError}, {Failure::Allocation, kOutOfMemory}};
+  for (const Case& c : cases) {
+    plug->failure = c.failure;
+    // Processing: the failed block leaves silence, not half-processed audio.
+    StereoBuffers<float> buffers(64);
+    FillTestSignal(buffers, 64);
+    AudioBusBuffers in{};
+    AudioBusBuffers out{};
+    in.numChannels = out.numChannels = 2;
+    in.channelBuffers32 = buffers.inPtr;
+    out.channelBuffers32 = buffers.outPtr;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 64;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    EXPECT_EQ(plug->process(data), c.expected);
+    for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 0.0f), 64);
+
+    // Set-up: the failure is reported and the previous rate kept.
+    ProcessSetup other{kRealtime, kSample32, 64, 96000.0};
+    EXPECT_EQ(plug->setupProcessing(other), c.expected);
+    EXPECT_EQ(plug->SampleRate(), 44100.0);
+
+    // Handler failures inside a restore.
+    vst3host::MemoryStream saved;
+    plug->failure = Failure::None;
+    ASSERT_EQ(plug->getControllerState(&saved), kResultOk);
+    saved.Rewind();
+    plug->failure = c.failure;
+    const tresult restored = plug->setControllerState(&saved);
+    if (c.failure == Failure::Allocation) {
+      EXPECT_NE(restored, kResultOk);
+    }
+  }
+  plug->failure = Failure::None;
+  static_cast<IComponent*>(plug)->release();
 }
