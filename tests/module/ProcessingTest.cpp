@@ -343,3 +343,44 @@ TEST(Processing, TwoInstancesAreIndependent) {
   EXPECT_DOUBLE_EQ(b.Plain(6), 0.0);
   EXPECT_DOUBLE_EQ(a.Plain(6), -40.0);
 }
+
+TEST(Processing, InPlaceBuffersGiveTheSameOutputAsSeparateOnes) {
+  // Hosts often hand the same arrays as input and output.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ParamID, double>> settings;
+  } cases[] = {
+      {"default", {}},
+      {"middle/side", {{0, 1.0}, {6, 0.3}}},
+      {"linked", {{1, 1.0}, {6, 0.3}}},
+      {"channel 1 disabled", {{2, 0.0}, {12, 0.2}}},
+  };
+  for (const Case& c : cases) {
+    for (int32 size : {kSample32, kSample64}) {
+      PluginHost separate;
+      PluginHost inPlace;
+      ASSERT_TRUE(separate.Ready() && inPlace.Ready() && separate.Start(256, size) && inPlace.Start(256, size));
+      vst3host::ParameterChanges changes;
+      for (const auto& [id, value] : c.settings) changes.Add(id, 0, value);
+      ASSERT_EQ(separate.Flush(&changes), kResultOk);
+      ASSERT_EQ(inPlace.Flush(&changes), kResultOk);
+      auto run = [&](auto& a, auto& b) {
+        for (int start = 0; start < 256 * 4; start += 256) {
+          RunBlock(separate, a, 256, start);
+          FillTestSignal(b, 256, start);
+          b.outPtr[0] = b.inPtr[0];
+          b.outPtr[1] = b.inPtr[1];
+          ASSERT_EQ(inPlace.Process(b, 256), kResultOk);
+          ASSERT_EQ(a.out, b.in) << c.what << " " << size << " " << start;
+        }
+      };
+      if (size == kSample32) {
+        StereoBuffers<float> a(256), b(256);
+        run(a, b);
+      } else {
+        StereoBuffers<double> a(256), b(256);
+        run(a, b);
+      }
+    }
+  }
+}
