@@ -50,7 +50,16 @@ void AttackReleaseFilter<T>::compute(std::int64_t size) {
     // The previous output stays in a register instead of being read back from
     // y[n - 1]; it is the same value.
     T last = y[-1];
-    for (std::int64_t n = 0; n < size; ++n) {
+    std::int64_t n = 0;
+    // While the history is finite it is used as it is; testing that with a
+    // branch that is always taken keeps the test off the recursion's critical
+    // path.
+    for (; n < size && std::isfinite(last); ++n) {
+      const T c = last > x[n] ? r : a;
+      last = ((T(1) - c) * x[n]) + (c * last);
+      y[n] = last;
+    }
+    for (; n < size; ++n) {
       // A NaN or infinite history would never decay; it reads as the 0.0 a
       // fresh filter starts from.
       const T p = std::isfinite(last) ? last : T(0);

@@ -46,7 +46,15 @@ void PowerFilter<T>::compute(std::int64_t size) {
     // The previous output stays in a register instead of being read back from
     // y[n - 1]; it is the same value.
     T last = y[-1];
-    for (std::int64_t n = 0; n < size; ++n) {
+    std::int64_t n = 0;
+    // While the history is finite it is used as it is; testing that with a
+    // branch that is always taken keeps the test off the recursion's critical
+    // path.
+    for (; n < size && std::isfinite(last); ++n) {
+      last = ((x[n] * one_minus_m) * x[n]) + (last * m);
+      y[n] = last;
+    }
+    for (; n < size; ++n) {
       // Even multiplied by a memory of 0, a NaN or infinite history would stay
       // NaN for ever; it reads as the 0.0 a fresh filter starts from.
       const T previous = std::isfinite(last) ? last : T(0);

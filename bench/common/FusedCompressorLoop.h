@@ -42,6 +42,13 @@ public:
   }
 
 private:
+  static double lookup(const Channel& ch, double power) {
+    const double v = (power * ch.inverse_threshold) * 64.0;
+    const int index = (v > -1.0 && v < static_cast<double>(ch.table_size)) ? static_cast<int>(v)
+                                                                           : ch.table_size - 1;
+    return ch.gain_table[index];
+  }
+
   void process_channel(const Channel& ch, double& power_state, double& gain_state,
                        const double* x, double* y, std::int64_t frames) const {
     const double m = ch.memory;
@@ -50,23 +57,27 @@ private:
     const double dry = 1.0 - wet;
     double power = power_state;
     double gain = gain_state;
-    for (std::int64_t n = 0; n < frames; ++n) {
+    std::int64_t n = 0;
+    // The same split as the filters': while both histories are finite they are
+    // used as they are, tested by a branch that stays off the critical path.
+    for (; n < frames && std::isfinite(power) && std::isfinite(gain); ++n) {
       const double in = x[n];
+      power = ((in * one_minus_m) * in) + (power * m);
+      const double target = lookup(ch, power);
+      const double factor = gain > target ? ch.release : ch.attack;
+      gain = ((1.0 - factor) * target) + (factor * gain);
+      y[n] = (in * dry) + (((in * gain) * ch.makeup) * wet);
+    }
+    for (; n < frames; ++n) {
+      const double in = x[n];
+      // A non-finite history reads as the 0.0 a fresh filter starts from.
       const double power_previous = std::isfinite(power) ? power : 0.0;
       power = ((in * one_minus_m) * in) + (power_previous * m);
-
-      const double v = (power * ch.inverse_threshold) * 64.0;
-      const int index = (v > -1.0 && v < static_cast<double>(ch.table_size))
-                            ? static_cast<int>(v)
-                            : ch.table_size - 1;
-      const double target = ch.gain_table[index];
-
+      const double target = lookup(ch, power);
       const double gain_previous = std::isfinite(gain) ? gain : 0.0;
       const double factor = gain_previous > target ? ch.release : ch.attack;
       gain = ((1.0 - factor) * target) + (factor * gain_previous);
-
-      const double compressed = (in * gain) * ch.makeup;
-      y[n] = (in * dry) + (compressed * wet);
+      y[n] = (in * dry) + (((in * gain) * ch.makeup) * wet);
     }
     power_state = power;
     gain_state = gain;
