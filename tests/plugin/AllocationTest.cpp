@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements below pair malloc with free; GCC cannot see that through
+// inlined new-expressions and would flag every delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 thread_local bool counting = false;
