@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <vector>
 
 namespace {
 
@@ -17,9 +17,24 @@ constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
 constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
 
 std::string Attribute(const std::string& element, const std::string& name) {
-  const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
-  std::smatch match;
-  return std::regex_search(element, match, pattern) ? match[1].str() : "<missing>";
+  const std::string key = " " + name + "=\"";
+  const auto at = element.find(key);
+  if (at == std::string::npos) return "<missing>";
+  const auto start = at + key.size();
+  const auto end = element.find('"', start);
+  return end == std::string::npos ? "<missing>" : element.substr(start, end - start);
+}
+
+// The start tags of every element with this name.
+std::vector<std::string> StartTags(const std::string& xml, const std::string& name) {
+  std::vector<std::string> tags;
+  const std::string open = "<" + name + " ";
+  for (auto at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+    const auto end = xml.find('>', at);
+    if (end == std::string::npos) break;
+    tags.push_back(xml.substr(at, end - at + 1));
+  }
+  return tags;
 }
 
 TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
@@ -30,8 +45,11 @@ TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
   options.env = {{"HOME", home.Path().string()},
                  {"LD_LIBRARY_PATH", kArdourLibraries},
                  {"PATH", "/usr/bin:/bin"},
-                 {"LD_PRELOAD", FENDLE_SANITIZER_PRELOAD},
-                 {"ASAN_OPTIONS", "detect_leaks=0"}};
+                 // A module built with AddressSanitizer brings its runtime
+                 // along when the scanner loads it; the scanner itself is not
+                 // instrumented, and its own leaks are not ours to find.
+                 {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}};
+  options.timeoutSeconds = 60;
   const auto result = ChildProcess::Run({kScanner, "--force", FENDLE_BUNDLE_PATH}, options);
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   for (const std::string* text : {&result.out, &result.err}) {
@@ -49,10 +67,9 @@ TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
   std::ifstream in(caches[0]);
   const std::string cache{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
-  const std::regex infoElement("<VST3Info\\s[^>]*>");
-  const auto begin = std::sregex_iterator(cache.begin(), cache.end(), infoElement);
-  ASSERT_EQ(std::distance(begin, std::sregex_iterator()), 1) << cache;
-  const std::string info = begin->str();
+  const std::vector<std::string> infos = StartTags(cache, "VST3Info");
+  ASSERT_EQ(infos.size(), 1u) << cache;
+  const std::string& info = infos[0];
   EXPECT_EQ(Attribute(info, "name"), "FendleStereoCompressor");
   EXPECT_EQ(Attribute(info, "category"), "Fx|Dynamics");
   // The class identifier: fixed bytes, then "Qorv" and "koo2".

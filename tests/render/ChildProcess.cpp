@@ -1,15 +1,19 @@
 #include "tests/render/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -115,7 +119,7 @@ ChildProcess::Result ChildProcess::Run(const std::vector<std::string>& argv, con
   }
   if (pid < 0) throw std::runtime_error("fork failed");
   Result result;
-  result.status = Wait(pid);
+  result.status = Wait(pid, options.timeoutSeconds);
   result.out = ReadAll(out);
   result.err = ReadAll(err);
   std::fclose(out);
@@ -141,12 +145,20 @@ pid_t ChildProcess::Start(const std::vector<std::string>& argv, const Options& o
   return pid;
 }
 
-int ChildProcess::Wait(pid_t pid) {
+int ChildProcess::Wait(pid_t pid, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) return -1;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &raw, WNOHANG);
+    if (done == pid) return DecodeStatus(raw);
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &raw, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return DecodeStatus(raw);
 }
 
 ChildProcess::Result ChildProcess::RunOnTerminal(const std::vector<std::string>& argv, const Options& options) {
@@ -162,7 +174,13 @@ ChildProcess::Result ChildProcess::RunOnTerminal(const std::vector<std::string>&
   if (pid < 0) throw std::runtime_error("forkpty failed");
   Result result;
   char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
   for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) break;
+      continue;
+    }
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n > 0) {
       result.out.append(buffer, static_cast<std::size_t>(n));
@@ -173,6 +191,6 @@ ChildProcess::Result ChildProcess::RunOnTerminal(const std::vector<std::string>&
     }
   }
   ::close(master);
-  result.status = Wait(pid);
+  result.status = Wait(pid, 1);
   return result;
 }

@@ -18,6 +18,9 @@ public:
     std::string workingDirectory;              // empty: the test's own
     std::map<std::string, std::string> env;    // set (or, with an empty value, unset) in the child
     bool clearEnvironment = false;             // start from an empty environment
+    // A child still running after this long is killed and reported with
+    // status -1, so that a hung program fails its test instead of the run.
+    int timeoutSeconds = 120;
   };
 
   static Result Run(const std::vector<std::string>& argv, const Options& options);
@@ -25,7 +28,7 @@ public:
 
   // Starts argv with output discarded; Wait collects its status.
   static pid_t Start(const std::vector<std::string>& argv, const Options& options);
-  static int Wait(pid_t pid);
+  static int Wait(pid_t pid, int timeoutSeconds = 120);
 
   // Runs argv on a pseudo-terminal (stdout and stderr both on it) and returns
   // everything it wrote there.

@@ -34,20 +34,37 @@ double LevelSummary::OutputRmsDb() const {
   return frames_ > 0 ? ToDb(std::sqrt(outSum_ / (2.0 * static_cast<double>(frames_)))) : ToDb(0.0);
 }
 
-void LevelSummary::Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
+bool LevelSummary::Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
                        int nFrames) {
-  for (int i = 0; i < nFrames; ++i) {
-    const double inPower = inLeft[i] * inLeft[i] + inRight[i] * inRight[i];
-    const double outPower = outLeft[i] * outLeft[i] + outRight[i] * outRight[i];
-    inPeak_ = std::max({inPeak_, std::abs(inLeft[i]), std::abs(inRight[i])});
-    outPeak_ = std::max({outPeak_, std::abs(outLeft[i]), std::abs(outRight[i])});
-    inSum_ += inPower;
-    outSum_ += outPower;
-    windowIn_ += inPower;
-    windowOut_ += outPower;
-    if (++windowFill_ == windowLength_) CloseWindow();
+  double blockOut = 0.0;
+  int i = 0;
+  while (i < nFrames) {
+    // Up to the end of the current window, with no branch per sample.
+    const int end = static_cast<int>(std::min<std::int64_t>(nFrames, i + (windowLength_ - windowFill_)));
+    double in = 0.0;
+    double out = 0.0;
+    double inPeak = inPeak_;
+    double outPeak = outPeak_;
+    for (int k = i; k < end; ++k) {
+      in += inLeft[k] * inLeft[k] + inRight[k] * inRight[k];
+      out += outLeft[k] * outLeft[k] + outRight[k] * outRight[k];
+      inPeak = std::max(inPeak, std::max(std::abs(inLeft[k]), std::abs(inRight[k])));
+      outPeak = std::max(outPeak, std::max(std::abs(outLeft[k]), std::abs(outRight[k])));
+    }
+    inPeak_ = inPeak;
+    outPeak_ = outPeak;
+    inSum_ += in;
+    outSum_ += out;
+    blockOut += out;
+    windowIn_ += in;
+    windowOut_ += out;
+    windowFill_ += end - i;
+    if (windowFill_ == windowLength_) CloseWindow();
+    i = end;
   }
   frames_ += nFrames;
+  // A NaN or infinity anywhere in the output makes its power so.
+  return std::isfinite(blockOut);
 }
 
 void LevelSummary::CloseWindow() {

@@ -12,8 +12,10 @@ class LevelSummary {
 public:
   explicit LevelSummary(int sampleRate);
 
-  // One block of stereo input and output (a mono input counted on both sides).
-  void Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight, int nFrames);
+  // One block of stereo input and output (a mono input counted on both
+  // sides). False when the output holds a sample that is not a finite number
+  // (or so large that its square is not).
+  bool Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight, int nFrames);
 
   double InputPeakDb() const { return ToDb(inPeak_); }
   double InputRmsDb() const;

@@ -61,9 +61,14 @@ public:
   }
 
   void Deinterleave(const double* interleaved, int channels, int n) {
-    for (int i = 0; i < n; ++i) {
-      in_[0][i] = interleaved[i * channels];
-      in_[1][i] = interleaved[i * channels + channels - 1];
+    if (channels == 2) {
+      for (int i = 0; i < n; ++i) {
+        in_[0][i] = interleaved[2 * i];
+        in_[1][i] = interleaved[2 * i + 1];
+      }
+    } else {
+      std::copy_n(interleaved, n, in_[0].data());
+      std::copy_n(interleaved, n, in_[1].data());
     }
     if (!doublePrecision_) {
       for (int c = 0; c < 2; ++c) {
@@ -72,20 +77,17 @@ public:
     }
   }
 
-  // Widens 32-bit output and interleaves; false at a sample that is not finite.
-  bool CollectOutput(double* interleaved, int n) {
+  // Widens 32-bit output and interleaves.
+  void CollectOutput(double* interleaved, int n) {
     if (!doublePrecision_) {
       for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < n; ++i) out_[c][i] = out32_[c][i];
       }
     }
-    bool finite = true;
     for (int i = 0; i < n; ++i) {
       interleaved[2 * i] = out_[0][i];
       interleaved[2 * i + 1] = out_[1][i];
-      finite = finite && std::isfinite(out_[0][i]) && std::isfinite(out_[1][i]);
     }
-    return finite;
   }
 
   void* const* Inputs() const { return inPointers_; }
@@ -208,11 +210,11 @@ void Renderer::Render(std::ostream& out) {
     }
     buffers.Deinterleave(interleavedIn.data(), channels, n);
     plugin.Process(buffers.Inputs(), buffers.Outputs(), n);
-    if (!buffers.CollectOutput(interleavedOut.data(), n)) {
+    buffers.CollectOutput(interleavedOut.data(), n);
+    if (!levels.Add(buffers.In(0), buffers.In(1), buffers.Out(0), buffers.Out(1), n)) {
       throw std::runtime_error("module produced a sample that is not a finite number near frame " +
                                std::to_string(done));
     }
-    levels.Add(buffers.In(0), buffers.In(1), buffers.Out(0), buffers.Out(1), n);
     sink.Write(interleavedOut.data(), n);
     done += n;
     progress.Update(done);
