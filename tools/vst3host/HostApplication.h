@@ -9,6 +9,7 @@ namespace vst3host {
 // The context handed to a plug-in's initialize. It names the host and
 // creates no objects: a plug-in that asks for a message or attribute list is
 // told there is no such interface, which single-object plug-ins never need.
+// Any thread may call it: it only reads its name.
 class HostApplication final : public vst3::IHostApplication {
 public:
   explicit HostApplication(std::string name = "Fendle host");

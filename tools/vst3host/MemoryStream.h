@@ -10,6 +10,9 @@ namespace vst3host {
 // A seekable byte stream over a vector, handed to a plug-in's state calls.
 // Reading at the end succeeds with 0 bytes, as a file stream would; writing
 // past the end grows the vector (a gap left by seeking is zero-filled).
+// The plug-in calls it on the thread of the state call the stream was handed
+// to, with whatever lock that call holds; the stream takes none, so one
+// stream serves one call at a time.
 class MemoryStream final : public vst3::IBStream {
 public:
   MemoryStream() = default;

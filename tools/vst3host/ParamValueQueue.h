@@ -8,6 +8,9 @@ namespace vst3host {
 
 // One parameter's automation points within a block, kept in sample-offset
 // order. Owned by a ParameterChanges, which reuses it from block to block.
+// The plug-in reads it inside process, on the audio thread and under its own
+// processing lock; the host fills it on the same thread between blocks. No
+// lock of its own.
 class ParamValueQueue final : public vst3::IParamValueQueue {
 public:
   explicit ParamValueQueue(vst3::ParamID id = 0xFFFFFFFFu) : id_(id) {}

@@ -10,7 +10,8 @@ namespace vst3host {
 
 // The parameter changes of one block: one queue per parameter, in the order
 // they were added. Clear() keeps the queue objects so that a host that fills
-// the same parameters every block allocates only once.
+// the same parameters every block allocates only once. Same threading as its
+// queues: the audio thread, one block at a time, no lock of its own.
 class ParameterChanges final : public vst3::IParameterChanges {
 public:
   ParameterChanges() = default;
