@@ -85,14 +85,30 @@ TEST_F(RenderFixture, SettingsReachThePluginByTitleIdOrAnySpelling) {
   }
 }
 
-TEST_F(RenderFixture, DisabledChannelPassesItsInputThroughUnchanged) {
+TEST_F(RenderFixture, DisabledChannelOrBypassPassesTheInputThroughUnchanged) {
   const std::string input = WriteInput("in.wav", kFloatWav, 44100, 2, 20000);
   const Sound in = SoundFiles::Read(input);
-  const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Enable Channel 1=off", "--set", "Ratio ch2=50",
-                              "--set", "Threshold ch2=-30"},
-                             "out.wav");
-  EXPECT_EQ(out.Channel(0), in.Channel(0));
-  EXPECT_NE(out.Channel(1), in.Channel(1));
+  const std::vector<std::string> squash{"--set", "Ratio ch1=50", "--set", "Threshold ch1=-30",
+                                        "--set", "Ratio ch2=50", "--set", "Threshold ch2=-30"};
+  struct Case {
+    const char* setting;
+    bool channel1Untouched;
+    bool channel2Untouched;
+  };
+  const Case cases[] = {
+      {"Enable Channel 1=off", true, false},
+      {"Enable Channel 2=OFF", false, true},
+      {"Bypass=on", true, true},
+      {"Bypass=1", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::vector<std::string> args{"in.wav", "out.wav", "--set", c.setting};
+    args.insert(args.end(), squash.begin(), squash.end());
+    const Sound out = RenderOk(args, "out.wav");
+    EXPECT_EQ(out.Channel(0) == in.Channel(0), c.channel1Untouched);
+    EXPECT_EQ(out.Channel(1) == in.Channel(1), c.channel2Untouched);
+  }
 }
 
 TEST_F(RenderFixture, BlockSizeAndSampleSizeDoNotChangeTheResult) {

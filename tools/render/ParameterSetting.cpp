@@ -1,5 +1,6 @@
 #include "tools/render/ParameterSetting.h"
 
+#include "host/vst3/IEditController.h"
 #include "tools/render/PluginInstance.h"
 
 #include <algorithm>
@@ -54,11 +55,21 @@ const ParameterDescription* FindParameter(const std::string& name, const PluginI
 bool FindListText(const ParameterDescription& p, const std::string& value, const PluginInstance& plugin,
                   double& normalized) {
   if (p.stepCount <= 0 || p.stepCount > 1000) return false;
+  bool anyText = false;
   for (int k = 0; k <= p.stepCount; ++k) {
     const double n = static_cast<double>(k) / p.stepCount;
     const std::string text = plugin.DisplayText(p.id, n);
+    anyText = anyText || !text.empty();
     if (!text.empty() && SameIgnoringCase(text, value)) {
       normalized = n;
+      return true;
+    }
+  }
+  // A listed toggle without texts of its own (a host's bypass switch) is
+  // still off or on.
+  if (!anyText && p.stepCount == 1 && (p.flags & vst3::ParameterInfo::kIsList) != 0) {
+    if (SameIgnoringCase(value, "off") || SameIgnoringCase(value, "on")) {
+      normalized = SameIgnoringCase(value, "on") ? 1.0 : 0.0;
       return true;
     }
   }
