@@ -24,6 +24,8 @@
 namespace render {
 namespace {
 
+constexpr int kChunkFrames = 16384;
+
 std::string Number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", v);
@@ -191,9 +193,12 @@ void Renderer::Render(std::ostream& out) {
   // automation would be.
   for (const ParameterSetting& s : settings) plugin.QueueChange(s.id, s.normalized);
 
+  // Files are read and written in chunks of whole blocks, so that small
+  // processing blocks do not turn into one system call each.
   const int channels = source->Channels();
-  std::vector<double> interleavedIn(static_cast<std::size_t>(block) * channels);
-  std::vector<double> interleavedOut(static_cast<std::size_t>(block) * 2);
+  const int chunk = block * std::max(1, kChunkFrames / block);
+  std::vector<double> interleavedIn(static_cast<std::size_t>(chunk) * channels);
+  std::vector<double> interleavedOut(static_cast<std::size_t>(chunk) * 2);
   BlockBuffers buffers(block, options_.doublePrecision);
   LevelSummary levels(source->SampleRate());
   SoundFileSink sink(outputPath, format);
@@ -202,21 +207,24 @@ void Renderer::Render(std::ostream& out) {
   std::int64_t done = 0;
   for (;;) {
     if (Interrupt::Requested()) throw std::runtime_error("interrupted; " + outputPath + " not written");
-    const auto n = static_cast<int>(source->Read(interleavedIn.data(), block));
-    if (n == 0) {
+    const auto read = static_cast<int>(source->Read(interleavedIn.data(), chunk));
+    if (read == 0) {
       // An empty input still delivers the settings, so that --save-state has them.
       if (done == 0) plugin.Process(buffers.Inputs(), buffers.Outputs(), 0);
       break;
     }
-    buffers.Deinterleave(interleavedIn.data(), channels, n);
-    plugin.Process(buffers.Inputs(), buffers.Outputs(), n);
-    buffers.CollectOutput(interleavedOut.data(), n);
-    if (!levels.Add(buffers.In(0), buffers.In(1), buffers.Out(0), buffers.Out(1), n)) {
-      throw std::runtime_error("module produced a sample that is not a finite number near frame " +
-                               std::to_string(done));
+    for (int offset = 0; offset < read; offset += block) {
+      const int n = std::min(block, read - offset);
+      buffers.Deinterleave(interleavedIn.data() + static_cast<std::ptrdiff_t>(offset) * channels, channels, n);
+      plugin.Process(buffers.Inputs(), buffers.Outputs(), n);
+      buffers.CollectOutput(interleavedOut.data() + static_cast<std::ptrdiff_t>(offset) * 2, n);
+      if (!levels.Add(buffers.In(0), buffers.In(1), buffers.Out(0), buffers.Out(1), n)) {
+        throw std::runtime_error("module produced a sample that is not a finite number near frame " +
+                                 std::to_string(done + offset));
+      }
     }
-    sink.Write(interleavedOut.data(), n);
-    done += n;
+    sink.Write(interleavedOut.data(), read);
+    done += read;
     progress.Update(done);
   }
   progress.Finish();
