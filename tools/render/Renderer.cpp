@@ -153,61 +153,34 @@ void Renderer::ListParameters(const PluginInstance& plugin, std::ostream& out) c
   }
 }
 
-void Renderer::Render(std::ostream& out) {
-  const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<AudioSource> source;
-  int inputFormat = 0;
-  if (options_.inputPath.empty()) {
-    source = std::make_unique<DemoSignal>();
-  } else {
-    auto file = std::make_unique<SoundFileSource>(options_.inputPath);
-    inputFormat = file->Format();
-    source = std::move(file);
-  }
-
-  const SF_INFO format = OutputFormat::Choose(inputFormat, source->SampleRate(), options_.outputPath,
-                                              options_.container, options_.encoding);
-  const std::string outputPath = options_.outputPath.empty() ? DefaultOutputPath(options_, format.format)
-                                                             : options_.outputPath;
+void Renderer::CheckOutputPaths(const std::string& outputPath) const {
   if (FilePaths::IsDirectory(outputPath)) throw std::runtime_error("output " + outputPath + " is a folder");
   if (!options_.inputPath.empty() && FilePaths::SameFile(options_.inputPath, outputPath)) {
     throw std::runtime_error("output " + outputPath + " is the input; refusing to overwrite it");
   }
-  if (!options_.saveStatePath.empty() &&
-      (options_.saveStatePath == outputPath || FilePaths::SameFile(options_.saveStatePath, outputPath) ||
-       (!options_.inputPath.empty() && FilePaths::SameFile(options_.saveStatePath, options_.inputPath)))) {
-    throw std::runtime_error("--save-state " + options_.saveStatePath + " would overwrite the audio input or output");
+  const std::string& state = options_.saveStatePath;
+  if (!state.empty() && (state == outputPath || FilePaths::SameFile(state, outputPath) ||
+                         (!options_.inputPath.empty() && FilePaths::SameFile(state, options_.inputPath)))) {
+    throw std::runtime_error("--save-state " + state + " would overwrite the audio input or output");
   }
-  const std::vector<std::uint8_t> state =
-      options_.statePath.empty() ? std::vector<std::uint8_t>{} : StateFile::Read(options_.statePath);
+}
 
-  PluginInstance plugin(options_.modulePath);
-  std::vector<ParameterSetting> settings;
-  for (const std::string& text : options_.settings) settings.push_back(ParameterSetting::Resolve(text, plugin));
-
+std::int64_t Renderer::RenderBlocks(AudioSource& source, PluginInstance& plugin, SoundFileSink& sink,
+                                    LevelSummary& levels) const {
   const int block = options_.blockSize;
-  plugin.Setup(source->SampleRate(), block, options_.doublePrecision);
-  if (!options_.statePath.empty()) plugin.RestoreState(state);
-  plugin.Activate();
-  // Delivered with the first block, at its first sample, as a host's
-  // automation would be.
-  for (const ParameterSetting& s : settings) plugin.QueueChange(s.id, s.normalized);
-
   // Files are read and written in chunks of whole blocks, so that small
   // processing blocks do not turn into one system call each.
-  const int channels = source->Channels();
+  const int channels = source.Channels();
   const int chunk = block * std::max(1, kChunkFrames / block);
   std::vector<double> interleavedIn(static_cast<std::size_t>(chunk) * channels);
   std::vector<double> interleavedOut(static_cast<std::size_t>(chunk) * 2);
   BlockBuffers buffers(block, options_.doublePrecision);
-  LevelSummary levels(source->SampleRate());
-  SoundFileSink sink(outputPath, format);
-  ProgressBar progress(source->Frames());
+  ProgressBar progress(source.Frames());
 
   std::int64_t done = 0;
   for (;;) {
-    if (Interrupt::Requested()) throw std::runtime_error("interrupted; " + outputPath + " not written");
-    const auto read = static_cast<int>(source->Read(interleavedIn.data(), chunk));
+    if (Interrupt::Requested()) throw std::runtime_error("interrupted; output not written");
+    const auto read = static_cast<int>(source.Read(interleavedIn.data(), chunk));
     if (read == 0) {
       // An empty input still delivers the settings, so that --save-state has them.
       if (done == 0) plugin.Process(buffers.Inputs(), buffers.Outputs(), 0);
@@ -228,6 +201,44 @@ void Renderer::Render(std::ostream& out) {
     progress.Update(done);
   }
   progress.Finish();
+  return done;
+}
+
+void Renderer::Render(std::ostream& out) {
+  const auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<AudioSource> source;
+  int inputFormat = 0;
+  if (options_.inputPath.empty()) {
+    source = std::make_unique<DemoSignal>();
+  } else {
+    auto file = std::make_unique<SoundFileSource>(options_.inputPath);
+    inputFormat = file->Format();
+    source = std::move(file);
+  }
+
+  const SF_INFO format = OutputFormat::Choose(inputFormat, source->SampleRate(), options_.outputPath,
+                                              options_.container, options_.encoding);
+  const std::string outputPath = options_.outputPath.empty() ? DefaultOutputPath(options_, format.format)
+                                                             : options_.outputPath;
+  CheckOutputPaths(outputPath);
+  const std::vector<std::uint8_t> state =
+      options_.statePath.empty() ? std::vector<std::uint8_t>{} : StateFile::Read(options_.statePath);
+
+  PluginInstance plugin(options_.modulePath);
+  std::vector<ParameterSetting> settings;
+  for (const std::string& text : options_.settings) settings.push_back(ParameterSetting::Resolve(text, plugin));
+
+  const int block = options_.blockSize;
+  plugin.Setup(source->SampleRate(), block, options_.doublePrecision);
+  if (!options_.statePath.empty()) plugin.RestoreState(state);
+  plugin.Activate();
+  // Delivered with the first block, at its first sample, as a host's
+  // automation would be.
+  for (const ParameterSetting& s : settings) plugin.QueueChange(s.id, s.normalized);
+
+  LevelSummary levels(source->SampleRate());
+  SoundFileSink sink(outputPath, format);
+  const std::int64_t done = RenderBlocks(*source, plugin, sink, levels);
   plugin.Stop();
   const std::vector<std::uint8_t> saved = options_.saveStatePath.empty() ? std::vector<std::uint8_t>{}
                                                                           : plugin.SaveState();
