@@ -1,5 +1,5 @@
 #include "bench/common/DrumLikeSignal.h"
-#include "bench/common/FusedCompressorLoop.h"
+#include "bench/common/FusedLoopFromPlugin.h"
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
 #include "plugin/FendleStereoCompressor.h"
@@ -131,22 +131,7 @@ void BM_FusedLoopWithFloatConversion(benchmark::State& state) {
   const std::int64_t frames = state.range(0);
   FendleStereoCompressor plug(IPlugInstanceInfo{});
   plug.RestorePreset(0);
-  FendleBench::FusedCompressorLoop loop;
-  Fendle::GainCompressorFilter<double>* curves[2] = {&plug.curve1, &plug.curve2};
-  Fendle::AttackReleaseFilter<double>* smoothers[2] = {&plug.smoother1, &plug.smoother2};
-  Fendle::PowerFilter<double>* powers[2] = {&plug.power1, &plug.power2};
-  Fendle::VolumeFilter<double>* makeups[2] = {&plug.makeup1, &plug.makeup2};
-  for (int c = 0; c < 2; ++c) {
-    loop.channels[c].gain_table = curves[c]->get_gain_table().data();
-    loop.channels[c].table_size = static_cast<int>(curves[c]->get_gain_table().size());
-    loop.channels[c].inverse_threshold = curves[c]->get_inverse_threshold();
-    loop.channels[c].memory = powers[c]->get_memory();
-    loop.channels[c].attack = smoothers[c]->get_attack();
-    loop.channels[c].release = smoothers[c]->get_release();
-    loop.channels[c].makeup = makeups[c]->get_volume();
-  }
-  loop.dry_wet = plug.dryWet.get_dry_wet();
-  loop.reset();
+  FendleBench::FusedCompressorLoop loop = FendleBench::FusedLoopFromPlugin(plug);
   std::vector<double> buffers(4 * static_cast<std::size_t>(frames));
   double* dIn[2] = {buffers.data(), buffers.data() + frames};
   double* dOut[2] = {buffers.data() + 2 * frames, buffers.data() + 3 * frames};
