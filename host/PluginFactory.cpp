@@ -31,6 +31,17 @@ void FillCommon(const PluginRegistration& reg, Record& info) {
   Vst3Text::CopyToFixed(reg.name, info.name);
 }
 
+// The extended record exists in an 8-bit and a UTF-16 form with the same fields.
+template <class Record>
+void FillExtended(const PluginRegistration& reg, uint32 classFlags, Record& info) {
+  FillCommon(reg, info);
+  info.classFlags = classFlags;
+  Vst3Text::CopyToFixed(reg.subCategories, info.subCategories);
+  Vst3Text::CopyToFixed(reg.classVendor, info.vendor);
+  Vst3Text::CopyToFixed(reg.version, info.version);
+  Vst3Text::CopyToFixed(reg.sdkVersion, info.sdkVersion);
+}
+
 // One object serves as processor and controller, so the two can never run on
 // different machines.
 constexpr uint32 kClassFlags = kSimpleModeSupported;
@@ -102,13 +113,7 @@ tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) noexcept {
   if (!info || index != 0) {
     return kInvalidArgument;
   }
-  const PluginRegistration& reg = Registration();
-  FillCommon(reg, *info);
-  info->classFlags = kClassFlags;
-  Vst3Text::CopyToFixed(reg.subCategories, info->subCategories);
-  Vst3Text::CopyToFixed(reg.classVendor, info->vendor);
-  Vst3Text::CopyToFixed(reg.version, info->version);
-  Vst3Text::CopyToFixed(reg.sdkVersion, info->sdkVersion);
+  FillExtended(Registration(), kClassFlags, *info);
   return kResultOk;
 }
 
@@ -116,13 +121,7 @@ tresult PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) noexc
   if (!info || index != 0) {
     return kInvalidArgument;
   }
-  const PluginRegistration& reg = Registration();
-  FillCommon(reg, *info);
-  info->classFlags = kClassFlags;
-  Vst3Text::CopyToFixed(reg.subCategories, info->subCategories);
-  Vst3Text::CopyToFixed(reg.classVendor, info->vendor);
-  Vst3Text::CopyToFixed(reg.version, info->version);
-  Vst3Text::CopyToFixed(reg.sdkVersion, info->sdkVersion);
+  FillExtended(Registration(), kClassFlags, *info);
   return kResultOk;
 }
 
