@@ -60,6 +60,7 @@ TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
       {{"in.wav", "sub/../in.wav"}, "is the input", 1},
       {{"in.wav", "link.wav"}, "is the input", 1},
       {{"in.wav", "previous.wav", "--save-state", "in.wav"}, "would overwrite", 1},
+      {{"in.wav", "previous.wav", "--save-state", "nowhere/x.bin"}, "cannot write state nowhere/x.bin", 1},
       {{"in.wav", "previous.wav", "--block", "0"}, "--block", 2},
       {{"in.wav", "previous.wav", "--block", "12x"}, "--block", 2},
       {{"in.wav", "previous.wav", "--frobnicate"}, "unknown option --frobnicate", 2},

@@ -242,8 +242,10 @@ void Renderer::Render(std::ostream& out) {
   plugin.Stop();
   const std::vector<std::uint8_t> saved = options_.saveStatePath.empty() ? std::vector<std::uint8_t>{}
                                                                           : plugin.SaveState();
-  sink.Commit();
+  // The state goes first: a state that cannot be written fails the run before
+  // the audio output replaces anything.
   if (!options_.saveStatePath.empty()) StateFile::Write(options_.saveStatePath, saved);
+  sink.Commit();
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const double audioSeconds = static_cast<double>(done) / source->SampleRate();
