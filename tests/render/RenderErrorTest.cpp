@@ -59,6 +59,7 @@ TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
       {{"in.wav", "in.wav"}, "is the input", 1},
       {{"in.wav", "sub/../in.wav"}, "is the input", 1},
       {{"in.wav", "link.wav"}, "is the input", 1},
+      {{"in.wav", "notes.txt", "--state", "notes.txt"}, "is the --state file", 1},
       {{"in.wav", "previous.wav", "--save-state", "in.wav"}, "would overwrite", 1},
       {{"in.wav", "previous.wav", "--save-state", "nowhere/x.bin"}, "cannot write state nowhere/x.bin", 1},
       {{"in.wav", "previous.wav", "--block", "0"}, "--block", 2},

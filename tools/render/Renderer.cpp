@@ -158,6 +158,9 @@ void Renderer::CheckOutputPaths(const std::string& outputPath) const {
   if (!options_.inputPath.empty() && FilePaths::SameFile(options_.inputPath, outputPath)) {
     throw std::runtime_error("output " + outputPath + " is the input; refusing to overwrite it");
   }
+  if (!options_.statePath.empty() && FilePaths::SameFile(options_.statePath, outputPath)) {
+    throw std::runtime_error("output " + outputPath + " is the --state file; refusing to overwrite it");
+  }
   const std::string& state = options_.saveStatePath;
   if (!state.empty() && (state == outputPath || FilePaths::SameFile(state, outputPath) ||
                          (!options_.inputPath.empty() && FilePaths::SameFile(state, options_.inputPath)))) {
