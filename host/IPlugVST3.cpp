@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -269,7 +270,13 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) noexcept {
   return Guarded([&] {
     std::scoped_lock lock(Mutex());
     // Allocate before anything changes, so that a failure keeps the old set-up.
-    std::unique_ptr<double[]> buffers(new (std::nothrow) double[4 * static_cast<std::size_t>(in->maxSamplesPerBlock)]);
+    // On a 32-bit platform four buffers of a huge block would wrap the
+    // element count around to a buffer smaller than the block.
+    const std::size_t frames = static_cast<std::size_t>(in->maxSamplesPerBlock);
+    if (frames > std::numeric_limits<std::size_t>::max() / (4 * sizeof(double))) {
+      return kOutOfMemory;
+    }
+    std::unique_ptr<double[]> buffers(new (std::nothrow) double[4 * frames]);
     if (!buffers) {
       return kOutOfMemory;
     }
