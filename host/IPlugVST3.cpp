@@ -403,16 +403,52 @@ tresult IPlugVST3::ProcessAudio(ProcessData& data) {
   }
   const bool bypassed = IsBypassed();
   const int block = BlockSize();
-  for (int offset = 0; offset < data.numSamples; offset += block) {
-    const int frames = std::min(block, data.numSamples - offset);
+  // Steps by the piece just done, never past numSamples: stepping by the
+  // block size would wrap the int for counts near its largest value.
+  for (int offset = 0, frames = 0; offset < data.numSamples; offset += frames) {
+    frames = std::min(block, data.numSamples - offset);
     if (bypassed) {
       CopyThrough(data, offset, frames);
     } else {
       ProcessPiece(data, offset, frames);
     }
   }
-  data.outputs[0].silenceFlags = bypassed ? data.inputs[0].silenceFlags : 0;
+  data.outputs[0].silenceFlags = SilenceFlags(data);
   return kResultOk;
+}
+
+namespace {
+
+template <class Sample>
+bool IsSilent(const Sample* channel, int frames) {
+  return std::all_of(channel, channel + frames, [](Sample s) { return s == Sample(0); });
+}
+
+// Bit c for every output channel c that is all zero, but only when the two
+// channels the plug-in reads were silent: music stops the input scan at its
+// first sample, so only silence costs a full pass.
+template <class Sample>
+uint64 SilentOutputChannels(const ProcessData& data) {
+  Sample** in = Channels<Sample>(data.inputs[0]);
+  if (!IsSilent(in[0], data.numSamples) || !IsSilent(in[1], data.numSamples)) {
+    return 0;
+  }
+  Sample** out = Channels<Sample>(data.outputs[0]);
+  const int channels = std::min(data.outputs[0].numChannels, 64);
+  uint64 flags = 0;
+  for (int c = 0; c < channels; ++c) {
+    if (out[c] && IsSilent(out[c], data.numSamples)) {
+      flags |= uint64{1} << c;
+    }
+  }
+  return flags;
+}
+
+}  // namespace
+
+uint64 IPlugVST3::SilenceFlags(const ProcessData& data) {
+  return data.symbolicSampleSize == kSample64 ? SilentOutputChannels<Sample64>(data)
+                                              : SilentOutputChannels<Sample32>(data);
 }
 
 void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {

@@ -144,6 +144,8 @@ private:
   void ProcessPiece(const vst3::ProcessData& data, int offset, int frames);
   void CopyThrough(const vst3::ProcessData& data, int offset, int frames);
   void SilenceOutputs(const vst3::ProcessData& data);
+  // The output's silence flags for a processed block with usable audio.
+  static vst3::uint64 SilenceFlags(const vst3::ProcessData& data);
 
   std::atomic<vst3::uint32> mRefCount{1};
   bool mInitialized = false;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -382,5 +384,151 @@ TEST(Processing, InPlaceBuffersGiveTheSameOutputAsSeparateOnes) {
         run(a, b);
       }
     }
+  }
+}
+
+namespace {
+
+// The bus buffers of one block with the silence flags the plug-in answers.
+template <class Sample>
+uint64 OutputSilenceFlags(PluginHost& host, std::vector<std::vector<Sample>>& in,
+                          std::vector<std::vector<Sample>>& out, uint64 garbageFlags) {
+  std::vector<Sample*> inPtr, outPtr;
+  for (auto& c : in) inPtr.push_back(c.data());
+  for (auto& c : out) outPtr.push_back(c.data());
+  AudioBusBuffers inBus{};
+  AudioBusBuffers outBus{};
+  inBus.numChannels = static_cast<int32>(in.size());
+  outBus.numChannels = static_cast<int32>(out.size());
+  inBus.silenceFlags = garbageFlags;
+  outBus.silenceFlags = garbageFlags;
+  ProcessData data{};
+  data.symbolicSampleSize = sizeof(Sample) == 4 ? kSample32 : kSample64;
+  if constexpr (sizeof(Sample) == 4) {
+    inBus.channelBuffers32 = inPtr.data();
+    outBus.channelBuffers32 = outPtr.data();
+  } else {
+    inBus.channelBuffers64 = inPtr.data();
+    outBus.channelBuffers64 = outPtr.data();
+  }
+  data.numSamples = static_cast<int32>(in[0].size());
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &inBus;
+  data.outputs = &outBus;
+  EXPECT_EQ(host.processor->process(data), kResultOk);
+  return outBus.silenceFlags;
+}
+
+}  // namespace
+
+TEST(Processing, SilenceFlagsAreSetOnlyWhenSilenceComesInAndGoesOut) {
+  // What the host claims about its input counts for nothing: the samples do.
+  struct Case {
+    const char* what;
+    bool bypassed;
+    bool silentInput;
+    int outputChannels;
+    uint64 hostFlags;
+    uint64 expected;
+  } cases[] = {
+      {"silence", false, true, 2, 0, 0b11},
+      {"silence, flags the host left set", false, true, 2, ~uint64{0}, 0b11},
+      {"audio", false, false, 2, 0, 0},
+      {"audio the host calls silent", false, false, 2, ~uint64{0}, 0},
+      {"silence bypassed", true, true, 2, 0, 0b11},
+      {"audio bypassed, called silent", true, false, 2, ~uint64{0}, 0},
+      {"silence, a third output channel", false, true, 3, 0, 0b111},
+  };
+  for (const Case& c : cases) {
+    for (int32 size : {kSample32, kSample64}) {
+      PluginHost host;
+      ASSERT_TRUE(host.Ready() && host.Start(64, size));
+      vst3host::ParameterChanges bypass;
+      bypass.Add(kBypassId, 0, c.bypassed ? 1.0 : 0.0);
+      auto run = [&](auto sample) {
+        using Sample = decltype(sample);
+        StereoBuffers<Sample> loud(64);
+        FillTestSignal(loud, 64, 100);
+        // A loud block first: silence after music must be recognised too.
+        ASSERT_EQ(host.Process(loud, 64, &bypass), kResultOk);
+        std::vector<std::vector<Sample>> in = loud.in;
+        if (c.silentInput) in.assign(2, std::vector<Sample>(64, Sample(0)));
+        std::vector<std::vector<Sample>> out(static_cast<std::size_t>(c.outputChannels),
+                                             std::vector<Sample>(64, Sample(1)));
+        EXPECT_EQ(OutputSilenceFlags(host, in, out, c.hostFlags), c.expected) << c.what << " " << size;
+      };
+      if (size == kSample32) run(float{});
+      else run(double{});
+    }
+  }
+}
+
+namespace {
+
+// A float array of 2^31 frames whose pages all share one small piece of
+// memory, so that a host block near the 32-bit frame limit costs no more
+// than a few megabytes.
+class AliasedHugeBuffer {
+public:
+  static constexpr std::size_t kPiece = 16u << 20;
+  static constexpr std::size_t kBytes = (std::size_t{1} << 31) * sizeof(float);
+
+  AliasedHugeBuffer() {
+    const int fd = ::memfd_create("fendle-huge-block", 0);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(kPiece)) != 0) return;
+    void* area = ::mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (area != MAP_FAILED) {
+      base_ = static_cast<char*>(area);
+      for (std::size_t at = 0; at < kBytes; at += kPiece) {
+        if (::mmap(base_ + at, kPiece, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) {
+          ::munmap(base_, kBytes);
+          base_ = nullptr;
+          break;
+        }
+      }
+    }
+    ::close(fd);
+  }
+  ~AliasedHugeBuffer() {
+    if (base_) ::munmap(base_, kBytes);
+  }
+  float* Data() const { return reinterpret_cast<float*>(base_); }
+
+private:
+  char* base_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Processing, FrameCountsNearTheLargestIntAreSteppedThroughSafely) {
+  // Bypassed and in place, so the pieces cost no copying; every step of the
+  // loop still runs, up to the last piece just below 2^31.
+  AliasedHugeBuffer buffer;
+  ASSERT_NE(buffer.Data(), nullptr);
+  std::fill_n(buffer.Data(), AliasedHugeBuffer::kPiece / sizeof(float), 0.25f);
+  for (int block : {4096, 1000}) {
+    PluginHost host;
+    ASSERT_TRUE(host.Ready());
+    ASSERT_TRUE(host.Start(block, kSample32));
+    vst3host::ParameterChanges bypass;
+    bypass.Add(kBypassId, 0, 1.0);
+    ASSERT_EQ(host.Flush(&bypass), kResultOk);
+    float* channels[2] = {buffer.Data(), buffer.Data()};
+    AudioBusBuffers in{};
+    in.numChannels = 2;
+    in.channelBuffers32 = channels;
+    AudioBusBuffers out = in;
+    for (int32 frames : {std::numeric_limits<int32>::max(), std::numeric_limits<int32>::max() - 1}) {
+      ProcessData data{};
+      data.symbolicSampleSize = kSample32;
+      data.numSamples = frames;
+      data.numInputs = 1;
+      data.numOutputs = 1;
+      data.inputs = &in;
+      data.outputs = &out;
+      EXPECT_EQ(host.processor->process(data), kResultOk) << block << " " << frames;
+    }
+    EXPECT_EQ(buffer.Data()[0], 0.25f);
   }
 }
