@@ -60,9 +60,9 @@ void AttackReleaseFilter<T>::compute(std::int64_t size) {
       y[n] = last;
     }
     for (; n < size; ++n) {
-      // A NaN or infinite history would never decay; it reads as the 0.0 a
-      // fresh filter starts from.
-      const T p = std::isfinite(last) ? last : T(0);
+      // A NaN or infinite history would never decay; it reads as the value
+      // a fresh filter starts from.
+      const T p = std::isfinite(last) ? last : this->initial_output_history;
       const T c = p > x[n] ? r : a;
       last = ((T(1) - c) * x[n]) + (c * p);
       y[n] = last;

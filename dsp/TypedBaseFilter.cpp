@@ -65,6 +65,16 @@ const T* TypedBaseFilter<T>::get_output(int port) const {
 }
 
 template <typename T>
+void TypedBaseFilter<T>::set_initial_output_history(T value) {
+  initial_output_history = value;
+}
+
+template <typename T>
+T TypedBaseFilter<T>::get_initial_output_history() const {
+  return initial_output_history;
+}
+
+template <typename T>
 void TypedBaseFilter<T>::compute(std::int64_t) {}
 
 template <typename T>
@@ -80,7 +90,7 @@ void TypedBaseFilter<T>::reinitialize() {
 template <typename T>
 void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
                                         std::int64_t& capacity, std::int64_t& block_size,
-                                        int history, std::int64_t size) {
+                                        int history, T initial, std::int64_t size) {
   // A negative size (only possible with negative rates) is an empty block.
   const std::int64_t frames = std::max<std::int64_t>(size, 0);
   if (storage && capacity >= frames) {
@@ -93,7 +103,7 @@ void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& poi
     boost::shared_array<T> grown(new T[static_cast<std::size_t>(frames + history)]);
     T* start = grown.get() + history;
     for (int k = 0; k < history; ++k) {
-      start[k - history] = storage ? pointer[block_size - history + k] : T(0);
+      start[k - history] = storage ? pointer[block_size - history + k] : initial;
     }
     storage.swap(grown);
     pointer = start;
@@ -112,7 +122,7 @@ void TypedBaseFilter<T>::prepare_inputs(std::int64_t size) {
       continue;
     }
     prepare_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
-                   input_history, size);
+                   input_history, T(0), size);
     convert_input(static_cast<int>(i), *source, port, size);
   }
 }
@@ -152,7 +162,7 @@ template <typename T>
 void TypedBaseFilter<T>::prepare_outputs(std::int64_t size) {
   for (std::size_t j = 0; j < outputs.size(); ++j) {
     prepare_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
-                   output_history, size);
+                   output_history, initial_output_history, size);
   }
 }
 

@@ -12,7 +12,8 @@ namespace Fendle {
 
 // Gives a filter sample buffers of type T with a history in front of sample 0:
 // a filter that declared an output history of h reads outputs[j][-h .. -1],
-// the last h samples of the block it wrote before (zeros at first).
+// the last h samples of the block it wrote before (the initial output
+// history at first, 0 unless set).
 template <typename T>
 class TypedBaseFilter : public BaseFilter {
 public:
@@ -26,6 +27,13 @@ public:
   // Sample 0 of the port's current output block; nullptr before the first pass
   // or for a port that does not exist.
   const T* get_output(int port) const;
+
+  // What every output history holds before the first block and again after
+  // a rate change drops the buffers. A recursive filter starts from it: a
+  // gain smoother given 1 starts at unity instead of fading in from silence.
+  // Takes effect when the buffers are next made afresh.
+  void set_initial_output_history(T value);
+  T get_initial_output_history() const;
 
 protected:
   void compute(std::int64_t size) override;
@@ -43,6 +51,7 @@ protected:
   // wherever it lies in the capacity.
   std::vector<std::int64_t> input_block_size;
   std::vector<std::int64_t> output_block_size;
+  T initial_output_history = T(0);
 
 private:
   // Sources of another sample type are read through their own outputs.
@@ -52,10 +61,11 @@ private:
   void reset_inputs(int count);
   void reset_outputs(int count);
   // Makes `pointer` the start of a block of `size` samples behind `history`
-  // samples carried over from the previous block of that buffer.
+  // samples carried over from the previous block of that buffer, or of
+  // `initial` for a buffer made afresh.
   static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
                              std::int64_t& capacity, std::int64_t& block_size, int history,
-                             std::int64_t size);
+                             T initial, std::int64_t size);
   void convert_input(int port, const BaseFilter& source, int source_port, std::int64_t size);
 };
 

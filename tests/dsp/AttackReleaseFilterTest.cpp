@@ -106,16 +106,34 @@ TEST(AttackReleaseFilter, RecoversFromNonFiniteSamplesLikeAFreshFilter) {
   const std::vector<double> tail = {0.5, 0.25, 0.125, 1.0, 0.0, 0.75};
   const std::vector<std::vector<double>> bursts = {
       {kNaN}, {kInf}, {-kInf}, {kNaN, kInf, -kInf, kNaN}};
-  for (const auto& burst : bursts) {
-    std::vector<double> signal = {0.3, 0.7};
-    signal.insert(signal.end(), burst.begin(), burst.end());
-    signal.insert(signal.end(), tail.begin(), tail.end());
-    Smoother disturbed(0.6, 0.8);
-    Smoother fresh(0.6, 0.8);
-    const auto out = disturbed.h.run(signal, {2});
-    const std::vector<double> recovered(out.end() - static_cast<long>(tail.size()), out.end());
-    EXPECT_EQ(recovered, fresh.h.run(tail));
+  // A fresh filter starts from its initial history, whichever it is.
+  for (double start : {0.0, 1.0}) {
+    for (const auto& burst : bursts) {
+      std::vector<double> signal = {0.3, 0.7};
+      signal.insert(signal.end(), burst.begin(), burst.end());
+      signal.insert(signal.end(), tail.begin(), tail.end());
+      Smoother disturbed(0.6, 0.8);
+      Smoother fresh(0.6, 0.8);
+      disturbed.smoother.set_initial_output_history(start);
+      fresh.smoother.set_initial_output_history(start);
+      const auto out = disturbed.h.run(signal, {2});
+      const std::vector<double> recovered(out.end() - static_cast<long>(tail.size()), out.end());
+      EXPECT_EQ(recovered, fresh.h.run(tail)) << start;
+    }
   }
+}
+
+// A gain smoother started at unity passes unity through from the first
+// sample, and starts there again after a rate change, not where it stopped.
+TEST(AttackReleaseFilter, StartsFromItsInitialHistoryAfterConstructionAndEveryRateChange) {
+  Smoother s(0.5, 0.9);
+  s.smoother.set_initial_output_history(1.0);
+  EXPECT_EQ(s.h.run({1.0, 1.0, 0.0, 0.0}), (std::vector<double>{1.0, 1.0, 0.9, 0.81}));
+  set_rates({&s.smoother, &s.h.input, &s.h.output, &s.h.sink}, 48000);
+  EXPECT_EQ(s.h.run({1.0, 0.0}), (std::vector<double>{1.0, 0.9}));
+  // The library's own start stays silence.
+  Smoother plain(0.5, 0.9);
+  EXPECT_EQ(plain.h.run({1.0, 1.0}), (std::vector<double>{0.5, 0.75}));
 }
 
 }  // namespace

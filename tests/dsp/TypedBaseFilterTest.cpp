@@ -91,6 +91,31 @@ TEST(TypedBaseFilter, RateChangeDropsBuffersAndRestartsHistoryFromZero) {
   EXPECT_EQ(f.out(0)[-1], 0.0);
 }
 
+// The initial output history stands in front of the first block and again
+// after a rate change; a port's own input copy keeps starting from zero.
+TEST(TypedBaseFilter, InitialOutputHistoryStartsEveryFreshBufferAndOnlyOutputs) {
+  ProbeFilter source(0, 1);
+  ProbeFilter f(1, 2, nullptr, "", 2, 1);
+  f.connect_input(0, &source, 0);
+  EXPECT_EQ(f.get_initial_output_history(), 0.0);
+  f.set_initial_output_history(0.75);
+  EXPECT_EQ(f.get_initial_output_history(), 0.75);
+  set_rates({&source, &f}, 44100);
+  const std::vector<double> fresh = {0.75, 0.75};
+  f.run(16);
+  for (int j = 0; j < 2; ++j) {
+    EXPECT_EQ(std::vector<double>(f.out(j) - 2, f.out(j)), fresh) << j;
+  }
+  ASSERT_TRUE(f.owns_input(0));
+  EXPECT_EQ(f.in(0)[-1], 0.0);
+  f.run(16);
+  EXPECT_EQ(f.out(0)[-1], written(1, 15));
+  set_rates({&source, &f}, 48000);
+  f.run(16);
+  EXPECT_EQ(std::vector<double>(f.out(1) - 2, f.out(1)), fresh);
+  EXPECT_EQ(f.in(0)[-1], 0.0);
+}
+
 TEST(TypedBaseFilter, SameTypeSourceIsReadInPlace) {
   ProbeFilter source(0, 2, nullptr, "", 1);
   ProbeFilter target(1, 1);
