@@ -78,6 +78,11 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
   // makes the pair orthonormal, so untouched middle and side decode exactly.
   msScale.set_volume(std::sqrt(0.5));
   lrScale.set_volume(std::sqrt(0.5));
+  // On silence the smoothers settle to unity gain. Starting them there, and
+  // not at the library's 0, keeps every render and every reset at a new rate
+  // from fading in; the detectors still start from silence.
+  smoother1.set_initial_output_history(1.0);
+  smoother2.set_initial_output_history(1.0);
   sink.add_filter(&output1);
   sink.add_filter(&output2);
   MakeInitialConnections();

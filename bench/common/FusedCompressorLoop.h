@@ -21,16 +21,18 @@ public:
     double attack = 1.0;
     double release = 1.0;
     double makeup = 1.0;
+    double initial_gain = 0.0;  // the smoother's initial output history
   };
 
   Channel channels[2];
   double dry_wet = 1.0;
 
-  // Back to the state of freshly rated filters: both histories 0.0.
+  // Back to the state of freshly rated filters: the power history 0.0, the
+  // gain history the smoother's initial one.
   void reset() {
     for (int c = 0; c < 2; ++c) {
       power_history[c] = 0.0;
-      gain_history[c] = 0.0;
+      gain_history[c] = channels[c].initial_gain;
     }
   }
 
@@ -70,11 +72,11 @@ private:
     }
     for (; n < frames; ++n) {
       const double in = x[n];
-      // A non-finite history reads as the 0.0 a fresh filter starts from.
+      // A non-finite history reads as the value a fresh filter starts from.
       const double power_previous = std::isfinite(power) ? power : 0.0;
       power = ((in * one_minus_m) * in) + (power_previous * m);
       const double target = lookup(ch, power);
-      const double gain_previous = std::isfinite(gain) ? gain : 0.0;
+      const double gain_previous = std::isfinite(gain) ? gain : ch.initial_gain;
       const double factor = gain_previous > target ? ch.release : ch.attack;
       gain = ((1.0 - factor) * target) + (factor * gain_previous);
       y[n] = (in * dry) + (((in * gain) * ch.makeup) * wet);

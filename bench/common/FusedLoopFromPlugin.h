@@ -22,6 +22,7 @@ inline FusedCompressorLoop FusedLoopFromPlugin(const FendleStereoCompressor& plu
     loop.channels[c].attack = smoothers[c]->get_attack();
     loop.channels[c].release = smoothers[c]->get_release();
     loop.channels[c].makeup = makeups[c]->get_volume();
+    loop.channels[c].initial_gain = smoothers[c]->get_initial_output_history();
   }
   loop.dry_wet = plug.dryWet.get_dry_wet();
   loop.reset();

@@ -532,3 +532,46 @@ TEST(Processing, FrameCountsNearTheLargestIntAreSteppedThroughSafely) {
     EXPECT_EQ(buffer.Data()[0], 0.25f);
   }
 }
+
+namespace {
+
+// Ratio 1 through the module, from the first frame of each activation; the
+// blocks in between compress hard so that the smoothers stand far from unity
+// when the rate changes.
+template <class Sample>
+void CheckRatioOneIsTransparentAcrossRateChanges(int32 size) {
+  SCOPED_TRACE(size == kSample32 ? "32-bit" : "64-bit");
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(256, size));
+  StereoBuffers<Sample> buffers(256);
+  vst3host::ParameterChanges one, hundred;
+  for (auto [changes, normalized] : {std::pair{&one, 0.0}, std::pair{&hundred, 1.0}}) {
+    changes->Add(7, 0, normalized);
+    changes->Add(13, 0, normalized);
+    changes->Add(6, 0, 0.0);  // threshold -40 dB
+    changes->Add(12, 0, 0.0);
+  }
+  for (double rate : {44100.0, 48000.0, 96000.0, 22050.0}) {
+    SCOPED_TRACE(rate);
+    if (rate != 44100.0) {
+      RunBlock(host, buffers, 256, 0, &hundred);
+      ASSERT_GT(MaxDifference(buffers.out[0], buffers.in[0]), 0.1);
+      ASSERT_EQ(host.processor->setProcessing(0), kResultOk);
+      ASSERT_EQ(host.component->setActive(0), kResultOk);
+      ASSERT_EQ(host.Setup(256, rate, size), kResultOk);
+      ASSERT_EQ(host.component->setActive(1), kResultOk);
+      ASSERT_EQ(host.processor->setProcessing(1), kResultOk);
+    }
+    for (int start = 0; start < 256 * 4; start += 256) {
+      RunBlock(host, buffers, 256, start, start == 0 ? &one : nullptr);
+      ASSERT_EQ(buffers.out, buffers.in) << start;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Processing, AtRatioOneTheOutputIsTheInputFromTheFirstFrameOfEveryActivation) {
+  CheckRatioOneIsTransparentAcrossRateChanges<float>(kSample32);
+  CheckRatioOneIsTransparentAcrossRateChanges<double>(kSample64);
+}

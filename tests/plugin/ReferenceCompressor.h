@@ -108,7 +108,8 @@ private:
   CompressorSettings s;
   std::vector<double> table[2];
   double inverseThreshold[2], falling[2], rising[2], volume[2];
-  double last[2] = {0.0, 0.0};
+  // The plug-in's smoothers start at unity gain, the value they settle to on silence.
+  double last[2] = {1.0, 1.0};
 };
 
 inline double MaxDifference(const std::vector<double>& a, const std::vector<double>& b) {

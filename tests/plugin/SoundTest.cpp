@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,6 +69,96 @@ TEST(Sound, OutputMatchesAPlainPerSampleComputation) {
     if (c.settings.ratio[0] > 2) {
       EXPECT_GT(MaxDifference(out.left, in.left), 0.01);
     }
+  }
+}
+
+// Ratio 1 changes nothing, from the very first frame: no fade-in after
+// construction, and none after a reset at a new rate, even when the
+// smoothers were deep in gain reduction just before it.
+TEST(Sound, AtRatioOneTheOutputIsTheInputFromTheFirstFrameAndAfterEveryRateChange) {
+  const Stereo in = TestSignal(4096);
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "linked" : "unlinked");
+    P plug(IPlugInstanceInfo{});
+    Initialise(plug);
+    auto s = Heavy();
+    s.link = link;
+    s.ratio[0] = s.ratio[1] = 1.0;
+    s.ApplyTo(plug);
+    Set(plug, P::kMakeup1, 0.0);
+    Set(plug, P::kMakeup2, 0.0);
+    Stereo out = Process(plug, in, {1, 255, 64});
+    EXPECT_EQ(out.left, in.left);
+    EXPECT_EQ(out.right, in.right);
+
+    for (double fs : {48000.0, 96000.0, 44100.0}) {
+      SCOPED_TRACE(fs);
+      Set(plug, P::kRatio1, 100.0);
+      Set(plug, P::kRatio2, 100.0);
+      Process(plug, in);
+      ASSERT_LT(plug.smoother1.get_output(0)[4095], 0.5);  // compressing hard
+      plug.SetSampleRate(fs);
+      plug.ResetProcessing();
+      Set(plug, P::kRatio1, 1.0);
+      Set(plug, P::kRatio2, 1.0);
+      out = Process(plug, in);
+      EXPECT_EQ(out.left, in.left);
+      EXPECT_EQ(out.right, in.right);
+    }
+  }
+}
+
+// Starting at unity instead of silence changes only the beginning: once the
+// slowest smoother has forgotten its start, the output is the one a start
+// from a gain of 0 gives.
+TEST(Sound, CompressedOutputMeetsTheZeroStartOutputOnceTheSlowestSmootherSettled) {
+  struct Case { const char* what; CompressorSettings settings; double fs; };
+  std::vector<Case> cases;
+  cases.push_back({"left/right", Heavy(), 44100});
+  auto s = Heavy();
+  s.middleSide = true;
+  s.link = true;
+  s.dryWet = 0.3;
+  cases.push_back({"middle/side linked, 30% wet", s, 96000});
+
+  const Stereo in = TestSignal(300000);
+  double peak = 0.0;
+  for (std::size_t n = 0; n < in.left.size(); ++n) {
+    peak = std::max({peak, std::abs(in.left[n]), std::abs(in.right[n])});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    P unity(IPlugInstanceInfo{}), zero(IPlugInstanceInfo{});
+    zero.smoother1.set_initial_output_history(0.0);
+    zero.smoother2.set_initial_output_history(0.0);
+    double slowest = 0.0;
+    for (P* plug : {&unity, &zero}) {
+      plug->SetSampleRate(c.fs);
+      plug->ResetProcessing();
+      Initialise(*plug);
+      c.settings.ApplyTo(*plug);
+      for (const auto* smoother : {&plug->smoother1, &plug->smoother2}) {
+        slowest = std::max({slowest, smoother->get_attack(), smoother->get_release()});
+      }
+    }
+    const Stereo a = Process(unity, in, {512});
+    const Stereo b = Process(zero, in, {512});
+    // Two runs of a smoother on the same input move apart by at most the
+    // larger factor per sample, so the start's gain difference of 1 has
+    // shrunk below 1e-9 of output by this frame, make-up and peak included.
+    const double makeup = std::pow(10.0, std::max(c.settings.makeup[0], c.settings.makeup[1]) / 20.0);
+    const auto settled = static_cast<std::size_t>(std::ceil(std::log(1e-9 / (peak * makeup * 2.0)) / std::log(slowest)));
+    ASSERT_LT(settled, in.left.size() / 2);
+    const auto tail = [settled](const std::vector<double>& v) {
+      return std::vector<double>(v.begin() + static_cast<long>(settled), v.end());
+    };
+    EXPECT_LE(MaxDifference(tail(a.left), tail(b.left)), 1e-9);
+    EXPECT_LE(MaxDifference(tail(a.right), tail(b.right)), 1e-9);
+    // The starts do differ: the zero start fades in.
+    const auto head = [](const std::vector<double>& v) {
+      return std::vector<double>(v.begin(), v.begin() + 2000);
+    };
+    EXPECT_GT(MaxDifference(head(a.left), head(b.left)), 0.01);
   }
 }
 

@@ -59,6 +59,20 @@ TEST_F(RenderFixture, DefaultOutputNameAndFormatOverrides) {
   EXPECT_EQ(RenderOk({"song.wav", "f.wav", "--encoding=float"}, "f.wav").info.format, kFloatWav);
 }
 
+// Ratio 1 leaves a render untouched from its first frame, at the rate the
+// plug-in starts with and at one it is reset to.
+TEST_F(RenderFixture, AtRatioOneTheRenderIsTheInputFromTheFirstFrame) {
+  for (int rate : {44100, 48000}) {
+    SCOPED_TRACE(rate);
+    WriteInput("in.wav", kFloatWav, rate, 2, rate / 2);
+    const Sound in = SoundFiles::Read(dir_ / "in.wav");
+    const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Ratio ch1=1", "--set", "Ratio ch2=1",
+                                "--set", "Threshold ch1=-40", "--set", "Threshold ch2=-40"},
+                               "out.wav");
+    EXPECT_EQ(out.samples, in.samples);
+  }
+}
+
 TEST_F(RenderFixture, SettingsReachThePluginByTitleIdOrAnySpelling) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
   const Sound plain = RenderOk({"in.wav", "plain.wav", "--encoding", "float"}, "plain.wav");
