@@ -96,7 +96,7 @@ TEST(Sound, AtRatioOneTheOutputIsTheInputFromTheFirstFrameAndAfterEveryRateChang
       Set(plug, P::kRatio1, 100.0);
       Set(plug, P::kRatio2, 100.0);
       Process(plug, in);
-      ASSERT_LT(plug.smoother1.get_output(0)[4095], 0.5);  // compressing hard
+      ASSERT_LT(plug.smoother1.get_output(0)[255], 0.5);  // the last block's end: compressing hard
       plug.SetSampleRate(fs);
       plug.ResetProcessing();
       Set(plug, P::kRatio1, 1.0);
