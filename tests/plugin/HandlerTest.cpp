@@ -165,7 +165,7 @@ TEST(Handler, ReappliesTheCurrentValueOnEveryCall) {
 TEST(Handler, LinkGreysChannelTwoControlsAndSkipsMissingOnes) {
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
-  IControl controls[5];
+  IControl controls[5] = {{nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}};
   for (int i = 0; i < 5; ++i) {
     plug.channel2Controls[i] = &controls[i];
   }

@@ -55,7 +55,7 @@ TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
 
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
-  IControl controls[6];
+  IControl controls[6] = {{nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}};
   for (int i = 0; i < 6; ++i) {
     plug.channel2Controls[i] = &controls[i];
   }

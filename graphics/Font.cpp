@@ -1,0 +1,177 @@
+#include "graphics/Font.h"
+
+#include "graphics/PixelBuffer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+namespace {
+
+using FontKey = std::tuple<std::string, int, bool, bool, bool>;
+
+std::mutex& CacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<FontKey, std::unique_ptr<const Font>>& Cache() {
+  static std::map<FontKey, std::unique_ptr<const Font>> cache;
+  return cache;
+}
+
+// The file and face index fontconfig picks for the request.
+bool MatchFont(const char* name, bool bold, bool italic, std::string& file, int& index, std::string& family) {
+  if (!FcInit()) {
+    return false;
+  }
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) {
+    return false;
+  }
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) {
+    return false;
+  }
+  FcChar8* path = nullptr;
+  FcChar8* familyName = nullptr;
+  int faceIndex = 0;
+  const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
+  if (found) {
+    file = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex);
+    index = faceIndex;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &familyName) == FcResultMatch && familyName) {
+      family = reinterpret_cast<const char*>(familyName);
+    }
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+FT_Library Library() {
+  // Created once and kept for the process, like the faces made from it.
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+  }();
+  return library;
+}
+
+void CopyBitmap(const FT_Bitmap& bitmap, Font::Glyph& glyph) {
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.height = static_cast<int>(bitmap.rows);
+  glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height), 0);
+  for (int y = 0; y < glyph.height; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    for (int x = 0; x < glyph.width; ++x) {
+      const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+      const std::uint8_t c = mono ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+      glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] = c;
+    }
+  }
+}
+
+}  // namespace
+
+const Font* Font::Get(const char* name, int cellHeight, bool bold, bool italic, bool antiAliased) {
+  if (!name || cellHeight <= 0 || cellHeight > 512) {
+    return nullptr;
+  }
+  std::scoped_lock lock(CacheMutex());
+  FontKey key{name, cellHeight, bold, italic, antiAliased};
+  auto it = Cache().find(key);
+  if (it != Cache().end()) {
+    return it->second.get();
+  }
+  const Font* font = Load(name, cellHeight, bold, italic, antiAliased);
+  // A failure is cached too, so a machine without fonts does not search on every redraw.
+  Cache().emplace(std::move(key), std::unique_ptr<const Font>(font));
+  return font;
+}
+
+const Font* Font::Load(const char* name, int cellHeight, bool bold, bool italic, bool antiAliased) {
+  std::string file;
+  std::string family;
+  int index = 0;
+  FT_Library library = Library();
+  if (!library || !MatchFont(name, bold, italic, file, index, family)) {
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), index, &face) != 0) {
+    return nullptr;
+  }
+  // Ascent plus descent is the requested height, as a Windows font height.
+  FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, cellHeight * 64, 0, 0};
+  std::unique_ptr<Font> font(new Font());
+  if (FT_Request_Size(face, &request) == 0) {
+    font->mFamily = family;
+    font->mAscent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
+    font->mDescent = static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    const FT_Int32 flags = FT_LOAD_RENDER | (antiAliased ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
+    for (int c = kFirst; c <= kLast; ++c) {
+      Glyph& glyph = font->mGlyphs[static_cast<std::size_t>(c - kFirst)];
+      if (FT_Load_Char(face, static_cast<FT_ULong>(c), flags) != 0) {
+        continue;
+      }
+      const FT_GlyphSlot slot = face->glyph;
+      CopyBitmap(slot->bitmap, glyph);
+      glyph.left = slot->bitmap_left;
+      glyph.top = slot->bitmap_top;
+      glyph.advance = static_cast<int>((slot->advance.x + 32) / 64);
+    }
+  } else {
+    font.reset();
+  }
+  FT_Done_Face(face);
+  return font.release();
+}
+
+const Font::Glyph& Font::GlyphFor(char c) const {
+  const int code = static_cast<unsigned char>(c);
+  const int i = code >= kFirst && code <= kLast ? code : '?';
+  return mGlyphs[static_cast<std::size_t>(i - kFirst)];
+}
+
+int Font::TextWidth(const char* text) const {
+  int width = 0;
+  for (const char* p = text; p && *p; ++p) {
+    width += GlyphFor(*p).advance;
+  }
+  return width;
+}
+
+void Font::Draw(PixelBuffer& buffer, const char* text, const IRECT& rect, int align, IColor color, float weight) const {
+  const int width = TextWidth(text);
+  int x = rect.L;
+  if (align == 1) {
+    x = rect.L + (rect.W() - width) / 2;
+  } else if (align == 2) {
+    x = rect.R - width;
+  }
+  const int baseline = rect.T + (rect.H() - (mAscent + mDescent)) / 2 + mAscent;
+  const IRECT savedClip = buffer.Clip();
+  buffer.SetClip(savedClip.Empty() ? rect : savedClip.Intersect(rect));
+  if (!buffer.Clip().Empty()) {
+    for (const char* p = text; p && *p; ++p) {
+      const Glyph& g = GlyphFor(*p);
+      buffer.BlendMask(g.coverage.data(), g.width, g.height, g.width, x + g.left, baseline - g.top, color, weight);
+      x += g.advance;
+    }
+  }
+  buffer.SetClip(savedClip);
+}

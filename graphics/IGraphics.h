@@ -1,0 +1,140 @@
+#pragma once
+
+#include "graphics/IBitmap.h"
+#include "graphics/IChannelBlend.h"
+#include "graphics/IMouseMod.h"
+#include "graphics/IRECT.h"
+#include "graphics/IText.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/TextPrompt.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IControl;
+class IEventLoop;
+class IGraphicsDelegate;
+
+// The editor: its controls, a frame buffer they draw into, the mouse and key
+// rules and the value prompt. This base has no window (offscreen: tests and
+// snapshots); a platform class opens one and shows Pixels().
+//
+// Threads: everything here runs on the editor's thread, except that the
+// framework may read the control list from any thread once the editor is
+// attached (controls are added only before, so the list no longer changes)
+// to record values and greying in the controls (see IControl).
+class IGraphics {
+public:
+  enum Key {
+    kKeyEnter = 0x100,
+    kKeyEscape,
+    kKeyBackspace,
+    kKeyDelete,
+    kKeyLeft,
+    kKeyRight,
+    kKeyHome,
+    kKeyEnd
+  };
+  static constexpr float kGrayedWeight = 0.25f;
+
+  IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps);
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+  virtual ~IGraphics();
+
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int FPS() const { return mFPS; }
+  IGraphicsDelegate& GetDelegate() const { return mDelegate; }
+
+  // The image under the module's PNG resource id, from the process's cache
+  // (decoded on first use). An id without a resource gives a bitmap without
+  // data, which draws nothing.
+  IBitmap LoadBitmap(int id, int nFrames = 1, bool framesAreHorizontal = false);
+  // The same for PNG data the caller holds, cached under id.
+  IBitmap LoadBitmap(int id, const unsigned char* png, std::size_t size, int nFrames = 1,
+                     bool framesAreHorizontal = false);
+  // The bitmap as a plain-copied picture under every control.
+  void AttachBackground(const IBitmap& bitmap);
+  // Takes ownership; returns the control's position in the list.
+  int AddControl(IControl* control);
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  IControl* GetControl(int index) const;
+
+  // Drawing, for controls. Each stays inside the area being redrawn; greyed
+  // controls draw at a quarter of the weight.
+  bool DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int srcX, int srcY, const IChannelBlend* blend);
+  // Frame bmpState (1-based) of a filmstrip.
+  bool DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int bmpState, const IChannelBlend* blend);
+  bool DrawIText(const IText& text, const char* str, const IRECT& rect);
+  void FillRect(const IColor& color, const IRECT& rect);
+
+  // Draws what changed since the last call (values and greying the framework
+  // recorded, edits, the prompt) and returns the area redrawn: empty when
+  // nothing changed, and then nothing is drawn. The platform window calls it
+  // FPS() times a second.
+  IRECT Refresh();
+  void DrawAll();
+  // Native-endian 0xAARRGGBB, Width() * Height() row after row; valid after
+  // the first Refresh or DrawAll.
+  const std::uint32_t* Pixels() const { return mBuffer.Pixels(); }
+
+  // The mouse: controls are searched from the last added to the first,
+  // greyed ones passed over.
+  void OnMouseDown(int x, int y, const IMouseMod& mod);
+  void OnMouseUp(int x, int y, const IMouseMod& mod);
+  void OnMouseDrag(int x, int y, int dX, int dY, const IMouseMod& mod);
+  void OnMouseDblClick(int x, int y, const IMouseMod& mod);
+  void OnMouseWheel(int x, int y, const IMouseMod& mod, double steps);
+  IControl* FindControl(int x, int y) const;
+
+  // The value prompt. key: printable ASCII or a Key. Returns whether the
+  // prompt used the key (false when none is open).
+  void PromptUserInput(IControl& control, const IRECT& rect);
+  bool IsPrompting() const { return mPromptControl != nullptr; }
+  const TextPrompt& GetPrompt() const { return mPrompt; }
+  bool OnKeyDown(int key, const IMouseMod& mod);
+  // Cancels an open prompt.
+  void OnFocusLost();
+
+  // From IControl::SetDirty: the control's value as an editor edit, inside
+  // the gesture of the press that started it, or as a gesture of its own.
+  void SetParameterFromControl(IControl& control);
+
+  // Platform window (a derived class); the base is offscreen only.
+  virtual bool OpenWindow(void* parent, IEventLoop* loop);
+  virtual void CloseWindow();
+
+protected:
+  // Redraws every control that meets rect, and the prompt, inside rect.
+  void RedrawRect(const IRECT& rect);
+
+private:
+  void EnsureBuffer();
+  void Press(int x, int y, const IMouseMod& mod, bool doubleClick);
+  void DrawControl(IControl& control);
+  void DrawPrompt();
+  void CommitPrompt();
+  void ClosePrompt();
+  void StartGesture(int paramIdx);
+  void EndGesture();
+
+  IGraphicsDelegate& mDelegate;
+  int mWidth;
+  int mHeight;
+  int mFPS;
+  std::vector<std::unique_ptr<IControl>> mControls;
+  PixelBuffer mBuffer;
+  std::vector<IRECT> mDirtyRects;
+  float mDrawWeight = 1.0f;
+
+  IControl* mCapture = nullptr;  // the control the pressed button belongs to
+  int mGestureParam = -1;        // begun with the host, not yet ended
+
+  IControl* mPromptControl = nullptr;
+  IRECT mPromptRect;
+  IText mPromptText;
+  TextPrompt mPrompt;
+  bool mPromptDirty = false;
+};

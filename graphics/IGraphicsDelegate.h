@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// What the editor layer needs of the plug-in it edits. The framework
+// implements it; every call comes from the editor's thread. Indices that name
+// no parameter are ignored (and read as 0 or an empty text).
+class IGraphicsDelegate {
+public:
+  virtual ~IGraphicsDelegate() = default;
+
+  // A gesture on the parameter starts: the host hears of it first.
+  virtual void BeginInformHostOfParamChange(int paramIdx) = 0;
+  // An editor edit: sets the parameter from the normalised value, tells the
+  // host and runs the plug-in's handler, all under the plug-in mutex.
+  virtual void SetParameterFromGUI(int paramIdx, double normalized) = 0;
+  virtual void EndInformHostOfParamChange(int paramIdx) = 0;
+
+  virtual double GetParamNormalized(int paramIdx) const = 0;
+  // The display text of the parameter's current value.
+  virtual std::string GetParamDisplayText(int paramIdx) const = 0;
+  // A plain value (already a number) limited to the range and normalised.
+  virtual double ParamPlainToNormalized(int paramIdx, double plain) const = 0;
+
+  // A right press on a control bound to the parameter, at editor pixels
+  // (x, y): the host's context menu, where the host offers one.
+  virtual void PopupHostContextMenuForParam(int paramIdx, int x, int y) = 0;
+};

@@ -1,0 +1,10 @@
+// Kept apart from IGraphics.cpp: only a binary that loads bitmaps from the
+// module's resources needs a FindPngResource to link against.
+#include "graphics/IGraphics.h"
+
+#include "graphics/ModuleResources.h"
+
+IBitmap IGraphics::LoadBitmap(int id, int nFrames, bool framesAreHorizontal) {
+  const ResourceBytes png = FindPngResource(id);
+  return LoadBitmap(id, png.data, png.size, nFrames, framesAreHorizontal);
+}

@@ -1,0 +1,64 @@
+#include "graphics/TextPrompt.h"
+
+#include <cmath>
+#include <cstdlib>
+
+void TextPrompt::Start(const std::string& text) {
+  mText.clear();
+  for (char c : text) {
+    if (static_cast<int>(mText.size()) == kMaxLength) {
+      break;
+    }
+    if (c >= 32 && c <= 126) {
+      mText.push_back(c);
+    }
+  }
+  mCaret = static_cast<int>(mText.size());
+}
+
+bool TextPrompt::Insert(int c) {
+  if (c < 32 || c > 126 || static_cast<int>(mText.size()) >= kMaxLength) {
+    return false;
+  }
+  mText.insert(mText.begin() + mCaret, static_cast<char>(c));
+  ++mCaret;
+  return true;
+}
+
+void TextPrompt::Backspace() {
+  if (mCaret > 0) {
+    mText.erase(static_cast<std::size_t>(--mCaret), 1);
+  }
+}
+
+void TextPrompt::Delete() {
+  if (mCaret < static_cast<int>(mText.size())) {
+    mText.erase(static_cast<std::size_t>(mCaret), 1);
+  }
+}
+
+void TextPrompt::Left() {
+  if (mCaret > 0) {
+    --mCaret;
+  }
+}
+
+void TextPrompt::Right() {
+  if (mCaret < static_cast<int>(mText.size())) {
+    ++mCaret;
+  }
+}
+
+void TextPrompt::Home() { mCaret = 0; }
+
+void TextPrompt::End() { mCaret = static_cast<int>(mText.size()); }
+
+bool TextPrompt::Value(double& value) const {
+  // atof reads "nan", "inf" and "1e999" as well; none of them is a setting.
+  const double v = std::atof(mText.c_str());
+  if (!std::isfinite(v)) {
+    return false;
+  }
+  value = v;
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// The text of an open value prompt and its caret: at most kMaxLength
+// characters, printable ASCII only.
+class TextPrompt {
+public:
+  static constexpr int kMaxLength = 31;
+
+  // The start text is cut to kMaxLength; the caret goes to its end.
+  void Start(const std::string& text);
+  // False (and no change) when the text is full or c is not printable.
+  bool Insert(int c);
+  void Backspace();
+  void Delete();
+  void Left();
+  void Right();
+  void Home();
+  void End();
+
+  const std::string& Text() const { return mText; }
+  int Caret() const { return mCaret; }
+  // What the text reads as with atof; false for NaN and the infinities,
+  // which no parameter can take.
+  bool Value(double& value) const;
+
+private:
+  std::string mText;
+  int mCaret = 0;
+};

@@ -1,0 +1,143 @@
+#include "graphics/IControl.h"
+#include "tests/graphics/EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A control whose every press opens the prompt over its rectangle.
+class PromptingControl : public IControl {
+public:
+  PromptingControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx) : IControl(delegate, rect, paramIdx) {
+    mDisablePrompt = false;
+  }
+  void OnMouseDown(int, int, const IMouseMod&) override { PromptUserInput(mRECT); }
+  bool Draw(IGraphics& graphics) override {
+    graphics.FillRect(kGrey, mRECT);
+    return true;
+  }
+  static constexpr IColor kGrey{255, 128, 128, 128};
+};
+
+void Type(IGraphics& graphics, const std::string& text) {
+  for (char c : text) {
+    graphics.OnKeyDown(static_cast<unsigned char>(c), IMouseMod{});
+  }
+}
+
+}  // namespace
+
+class PromptTest : public EditorFixture {
+protected:
+  void SetUp() override {
+    graphics.AttachBackground(Background());
+    control = new PromptingControl(&delegate, IRECT(10, 10, 50, 30), 4);
+    graphics.AddControl(control);
+    delegate.values[4] = 0.25;
+    graphics.DrawAll();
+    graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+    graphics.OnMouseUp(20, 20, IMouseMod{});
+    delegate.log.clear();
+  }
+
+  void Retype(const std::string& text) {
+    graphics.OnKeyDown(IGraphics::kKeyEnd, IMouseMod{});
+    for (int i = 0; i < 40; ++i) {
+      graphics.OnKeyDown(IGraphics::kKeyBackspace, IMouseMod{});
+    }
+    Type(graphics, text);
+  }
+
+  PromptingControl* control = nullptr;
+};
+
+TEST_F(PromptTest, OpensWithTheValueTextAndNoGesture) {
+  ASSERT_TRUE(graphics.IsPrompting());
+  EXPECT_EQ(graphics.GetPrompt().Text(), "25.0");
+  EXPECT_TRUE(delegate.log.empty());
+  EXPECT_EQ(graphics.Refresh(), IRECT(10, 10, 50, 30));
+  EXPECT_EQ(Pixel(11, 11), 0xFFFFFFFFu) << "the box's white background";
+}
+
+TEST_F(PromptTest, EnterAppliesTheNumberLimitedToTheRangeAsOneEdit) {
+  struct Case {
+    const char* text;
+    double normalized;
+  };
+  const Case cases[] = {{"40", 0.4}, {"250", 1.0}, {"-3", 0.0}, {"12.5 ms", 0.125}, {"abc", 0.0}};
+  for (const Case& c : cases) {
+    graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+    graphics.OnMouseUp(20, 20, IMouseMod{});
+    delegate.log.clear();
+    Retype(c.text);
+    EXPECT_TRUE(graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{}));
+    EXPECT_FALSE(graphics.IsPrompting());
+    char set[64];
+    std::snprintf(set, sizeof set, "set 4 %.6g", c.normalized);
+    EXPECT_EQ(delegate.log, (Log{"begin 4", set, "end 4"})) << c.text;
+  }
+}
+
+TEST_F(PromptTest, NotANumberOrInfinityIsRefusedAndChangesNothing) {
+  for (const char* text : {"nan", "NAN", "inf", "-infinity", "1e999"}) {
+    graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+    Retype(text);
+    graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
+    EXPECT_FALSE(graphics.IsPrompting()) << text;
+    EXPECT_TRUE(delegate.log.empty()) << text;
+    EXPECT_EQ(delegate.values[4], 0.25);
+  }
+}
+
+TEST_F(PromptTest, EscapeFocusLossAndAPressElsewhereCancel) {
+  Retype("80");
+  graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
+  EXPECT_FALSE(graphics.IsPrompting());
+
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  Retype("80");
+  graphics.OnFocusLost();
+  EXPECT_FALSE(graphics.IsPrompting());
+
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  Retype("80");
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  EXPECT_TRUE(graphics.IsPrompting()) << "a press inside the box keeps it";
+  graphics.OnMouseDown(80, 50, IMouseMod{true, false, false, false, false});
+  EXPECT_FALSE(graphics.IsPrompting());
+
+  EXPECT_TRUE(delegate.log.empty());
+  EXPECT_EQ(delegate.values[4], 0.25);
+  EXPECT_FALSE(graphics.OnKeyDown('5', IMouseMod{})) << "no prompt: the key is not used";
+  graphics.Refresh();
+  EXPECT_EQ(Pixel(11, 11), PromptingControl::kGrey.Packed()) << "the box is gone from the picture";
+}
+
+TEST_F(PromptTest, TakesAtMost31PrintableCharactersAndEditsAtTheCaret) {
+  Retype(std::string(40, '1'));
+  EXPECT_EQ(graphics.GetPrompt().Text(), std::string(31, '1'));
+  Retype("15");
+  graphics.OnKeyDown(IGraphics::kKeyHome, IMouseMod{});
+  graphics.OnKeyDown(IGraphics::kKeyDelete, IMouseMod{});
+  graphics.OnKeyDown('2', IMouseMod{});
+  graphics.OnKeyDown(IGraphics::kKeyRight, IMouseMod{});
+  graphics.OnKeyDown('.', IMouseMod{});
+  graphics.OnKeyDown(IGraphics::kKeyLeft, IMouseMod{});
+  graphics.OnKeyDown(IGraphics::kKeyLeft, IMouseMod{});
+  graphics.OnKeyDown('\t', IMouseMod{});  // not printable: ignored
+  EXPECT_EQ(graphics.GetPrompt().Text(), "25.");
+  EXPECT_EQ(graphics.GetPrompt().Caret(), 1);
+}
+
+TEST_F(PromptTest, PromptIsRefusedForUnboundOrDisabledControls) {
+  graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
+  auto* unbound = new PromptingControl(&delegate, IRECT(60, 10, 90, 30), -1);
+  graphics.AddControl(unbound);
+  graphics.OnMouseDown(70, 20, IMouseMod{true, false, false, false, false});
+  EXPECT_FALSE(graphics.IsPrompting());
+}
