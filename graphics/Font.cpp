@@ -27,8 +27,16 @@ std::map<FontKey, std::unique_ptr<const Font>>& Cache() {
 }
 
 // The file and face index fontconfig picks for the request.
+// A configuration of our own, kept for the process: the host may use
+// fontconfig's default one itself, and we neither change nor finish it.
+FcConfig* Config() {
+  static FcConfig* config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
 bool MatchFont(const char* name, bool bold, bool italic, std::string& file, int& index, std::string& family) {
-  if (!FcInit()) {
+  FcConfig* config = Config();
+  if (!config) {
     return false;
   }
   FcPattern* pattern = FcPatternCreate();
@@ -38,10 +46,10 @@ bool MatchFont(const char* name, bool bold, bool italic, std::string& file, int&
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) {
     return false;
