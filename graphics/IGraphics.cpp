@@ -43,13 +43,15 @@ IBitmap IGraphics::LoadBitmap(int id, const unsigned char* png, std::size_t size
 }
 
 void IGraphics::AttachBackground(const IBitmap& bitmap) {
-  auto* background = new IBitmapControl(&mDelegate, 0, 0, -1, bitmap, IChannelBlend(IChannelBlend::kBlendCopy));
-  mControls.emplace(mControls.begin(), background);
+  auto background =
+      std::make_unique<IBitmapControl>(&mDelegate, 0, 0, -1, bitmap, IChannelBlend(IChannelBlend::kBlendCopy));
   background->SetGraphics(this);
+  mControls.insert(mControls.begin(), std::move(background));
 }
 
 int IGraphics::AddControl(IControl* control) {
-  mControls.emplace_back(control);
+  std::unique_ptr<IControl> owned(control);
+  mControls.push_back(std::move(owned));
   control->SetGraphics(this);
   return NControls() - 1;
 }

@@ -1,7 +1,10 @@
 #include "host/IPlugBase.h"
 
+#include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
 #include "host/ByteChunk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -161,11 +164,76 @@ int IPlugBase::UnserializeParams(const ByteChunk& chunk, int startPos) {
   return pos;
 }
 
-bool IPlugBase::HasEditor() const { return false; }
+void IPlugBase::AttachEditor(IGraphics* graphics) {
+  std::scoped_lock lock(mMutex);
+  mGraphics.reset(graphics);
+  GiveControlsParamValues();
+}
 
-void IPlugBase::RedrawParamControls() {}
+bool IPlugBase::HasEditor() const { return mGraphics != nullptr; }
 
-void IPlugBase::SetControlFromPlug(int, double) {}
+IGraphics* IPlugBase::GetGUI() const { return mGraphics.get(); }
+
+void IPlugBase::RedrawParamControls() { GiveControlsParamValues(); }
+
+void IPlugBase::GiveControlsParamValues() {
+  if (!mGraphics) {
+    return;
+  }
+  for (int i = 0; i < mGraphics->NControls(); ++i) {
+    IControl* control = mGraphics->GetControl(i);
+    if (const PluginParam* param = ParamAt(control->ParamIdx())) {
+      control->SetValueFromPlug(param->NormalizedValue());
+    }
+  }
+}
+
+void IPlugBase::SetControlFromPlug(int index, double normalized) {
+  if (!mGraphics) {
+    return;
+  }
+  for (int i = 0; i < mGraphics->NControls(); ++i) {
+    IControl* control = mGraphics->GetControl(i);
+    if (control->ParamIdx() == index) {
+      control->SetValueFromPlug(normalized);
+    }
+  }
+}
+
+void IPlugBase::BeginInformHostOfParamChange(int) {}
+
+void IPlugBase::EndInformHostOfParamChange(int) {}
+
+void IPlugBase::InformHostOfParamChange(int, double) {}
+
+void IPlugBase::PopupHostContextMenuForParam(int, int, int) {}
+
+void IPlugBase::SetParameterFromGUI(int paramIdx, double normalized) {
+  PluginParam* param = ParamAt(paramIdx);
+  if (!param || std::isnan(normalized)) {
+    return;
+  }
+  const double n = std::clamp(normalized, 0.0, 1.0);
+  std::scoped_lock lock(mMutex);
+  param->SetNormalized(n);
+  InformHostOfParamChange(paramIdx, n);
+  NotifyParamChanged(paramIdx);
+}
+
+double IPlugBase::GetParamNormalized(int paramIdx) const {
+  const PluginParam* param = ParamAt(paramIdx);
+  return param ? param->NormalizedValue() : 0.0;
+}
+
+std::string IPlugBase::GetParamDisplayText(int paramIdx) const {
+  const PluginParam* param = ParamAt(paramIdx);
+  return param ? param->DisplayText(param->PlainValue()) : std::string();
+}
+
+double IPlugBase::ParamPlainToNormalized(int paramIdx, double plain) const {
+  const PluginParam* param = ParamAt(paramIdx);
+  return param ? param->PlainToNormalized(plain) : 0.0;
+}
 
 void IPlugBase::NotifyParamChanged(int index) {
   try {

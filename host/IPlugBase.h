@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/IGraphicsDelegate.h"
 #include "host/IPlugConfig.h"
 #include "host/IPlugInstanceInfo.h"
 #include "host/IPreset.h"
@@ -8,17 +9,26 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
+
+class IGraphics;
 
 // The framework side of a plug-in, independent of any host interface: the
 // parameters, the preset slots, the sampling rate, the bypass flag and the
 // plug-in mutex. A plug-in derives from it (through the host adapter) and
 // overrides the three callbacks. No method lets an exception other than
 // std::bad_alloc escape.
-class IPlugBase {
+//
+// The editor: the framework owns it once attached. Editor edits arrive
+// through IGraphicsDelegate on the editor's thread; values going the other
+// way (automation, restores, presets) and the handler's greying are only
+// recorded in the controls, whichever thread they come from, and shown at the
+// editor's next refresh.
+class IPlugBase : public IGraphicsDelegate {
 public:
   IPlugBase(const IPlugInstanceInfo& info, const IPlugConfig& config);
-  virtual ~IPlugBase();
+  ~IPlugBase() override;
 
   IPlugBase(const IPlugBase&) = delete;
   IPlugBase& operator=(const IPlugBase&) = delete;
@@ -72,17 +82,37 @@ public:
   // chunk ran short. Takes the plug-in mutex.
   int UnserializeParams(const ByteChunk& chunk, int startPos);
 
+  // Takes ownership of the editor (once; the constructor calls it) and gives
+  // every control its parameter's normalised value. Holds the plug-in mutex.
+  void AttachEditor(IGraphics* graphics);
   bool HasEditor() const;
-  // Both do nothing until an editor is attached.
+  IGraphics* GetGUI() const;
+  // Any thread; both record values in the controls without waiting and do
+  // nothing until an editor is attached.
   virtual void RedrawParamControls();
   virtual void SetControlFromPlug(int index, double normalized);
+
+  // IGraphicsDelegate: editor thread. SetParameterFromGUI sets the value,
+  // tells the host and runs ParamChanged, all under the plug-in mutex; the
+  // framework here knows no host, so the three host calls do nothing.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void SetParameterFromGUI(int paramIdx, double normalized) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  double GetParamNormalized(int paramIdx) const override;
+  std::string GetParamDisplayText(int paramIdx) const override;
+  double ParamPlainToNormalized(int paramIdx, double plain) const override;
+  void PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
 
 protected:
   // Runs the plug-in's handler; an exception from it never reaches a caller
   // of the framework (the host) except std::bad_alloc.
   void NotifyParamChanged(int index);
+  // An editor edit's value for the host (performEdit), plug-in mutex held.
+  virtual void InformHostOfParamChange(int paramIdx, double normalized);
 
 private:
+  void GiveControlsParamValues();
+
   IPlugInstanceInfo mInstanceInfo;
   IPlugConfig mConfig;
   std::vector<std::pair<int, int>> mChannelIOs;
@@ -93,4 +123,7 @@ private:
   std::atomic<int> mBlockSize{0};
   std::atomic<bool> mBypassed{false};
   mutable RecursiveMutex mMutex;
+  // Set once, by the constructor's AttachEditor, before any other thread
+  // sees the plug-in; destroyed with it.
+  std::unique_ptr<IGraphics> mGraphics;
 };

@@ -537,6 +537,26 @@ void IPlugVST3::ApplyParameterPoint(ParamID id, double normalized) {
   }
 }
 
+// ---- Editor gestures -------------------------------------------------------
+
+void IPlugVST3::BeginInformHostOfParamChange(int paramIdx) {
+  if (mComponentHandler && ParamAt(paramIdx)) {
+    mComponentHandler->beginEdit(static_cast<ParamID>(paramIdx));
+  }
+}
+
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalized) {
+  if (mComponentHandler && ParamAt(paramIdx)) {
+    mComponentHandler->performEdit(static_cast<ParamID>(paramIdx), normalized);
+  }
+}
+
+void IPlugVST3::EndInformHostOfParamChange(int paramIdx) {
+  if (mComponentHandler && ParamAt(paramIdx)) {
+    mComponentHandler->endEdit(static_cast<ParamID>(paramIdx));
+  }
+}
+
 // ---- IEditController ----------------------------------------------------------
 
 tresult IPlugVST3::setComponentState(IBStream*) noexcept { return kNotImplemented; }

@@ -127,6 +127,15 @@ public:
   vst3::tresult PLUGIN_API disconnect(vst3::IConnectionPoint* other) noexcept override;
   vst3::tresult PLUGIN_API notify(vst3::IMessage* message) noexcept override;
 
+  // Editor gestures, on the editor's (UI) thread: the host's component
+  // handler hears beginEdit, performEdit and endEdit with the parameter's ID;
+  // without a handler they go nowhere.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+
+protected:
+  void InformHostOfParamChange(int paramIdx, double normalized) override;
+
 private:
   struct Bus {
     const char* name;
