@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+// Bytes of a resource carried inside the module; both fields zero when the
+// module has no such resource. The bytes live as long as the module and may
+// be read from any thread.
 struct ResourceBytes {
   const unsigned char* data = nullptr;
   std::size_t size = 0;

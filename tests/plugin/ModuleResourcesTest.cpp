@@ -1,0 +1,131 @@
+#include "graphics/ModuleResources.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A resource decoded by libpng as the editor decodes it, to 8-bit RGBA
+// whatever the file stores.
+struct Decoded {
+  bool ok = false;
+  int width = 0;
+  int height = 0;
+  bool fileHasAlpha = false;
+  bool fileIsColour = false;
+  bool fileIs16Bit = false;
+  std::vector<std::uint8_t> rgba;
+
+  std::uint8_t At(int x, int y, int channel) const {
+    return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                static_cast<std::size_t>(channel)];
+  }
+};
+
+Decoded Decode(const ResourceBytes& bytes) {
+  Decoded d;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, bytes.data, bytes.size) == 0) return d;
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
+  d.fileHasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  d.fileIsColour = (image.format & PNG_FORMAT_FLAG_COLOR) != 0;
+  d.fileIs16Bit = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0;
+  image.format = PNG_FORMAT_RGBA;
+  d.rgba.resize(PNG_IMAGE_SIZE(image));
+  d.ok = png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return d;
+}
+
+// Whether two frames of a vertical filmstrip differ anywhere.
+bool FramesDiffer(const Decoded& d, int frameHeight, int a, int b) {
+  for (int y = 0; y < frameHeight; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        if (d.At(x, a * frameHeight + y, c) != d.At(x, b * frameHeight + y, c)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+struct Expected {
+  int id;
+  int width;
+  int height;
+  bool alpha;
+  int frames;
+};
+
+constexpr Expected kImages[] = {
+    {101, 645, 200, false, 1},  // the panel
+    {102, 43, 1849, true, 43},  // knob, lights from the minimum
+    {103, 43, 1849, true, 43},  // knob, lights from the top centre
+    {104, 53, 64, true, 2},     // slide switch
+};
+
+TEST(ModuleResources, EachImageDecodesWithItsSizeAndPixelFormat) {
+  for (const Expected& e : kImages) {
+    SCOPED_TRACE(e.id);
+    const ResourceBytes bytes = FindPngResource(e.id);
+    ASSERT_NE(bytes.data, nullptr);
+    const Decoded d = Decode(bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, e.width);
+    EXPECT_EQ(d.height, e.height);
+    EXPECT_EQ(d.fileHasAlpha, e.alpha);
+    EXPECT_TRUE(d.fileIsColour);
+    EXPECT_FALSE(d.fileIs16Bit);
+  }
+}
+
+TEST(ModuleResources, UnknownIdentifiersAreEmpty) {
+  for (const int id : {-1, 0, 1, 100, 105, 1000, 65536}) {
+    SCOPED_TRACE(id);
+    const ResourceBytes bytes = FindPngResource(id);
+    EXPECT_EQ(bytes.data, nullptr);
+    EXPECT_EQ(bytes.size, 0u);
+  }
+}
+
+// Colour channels in the wrong order would turn the green panel blue or red.
+TEST(ModuleResources, PanelIsGreen) {
+  const Decoded d = Decode(FindPngResource(101));
+  ASSERT_TRUE(d.ok);
+  double sum[3] = {0, 0, 0};
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      for (int c = 0; c < 3; ++c) sum[c] += d.At(x, y, c);
+    }
+  }
+  EXPECT_GT(sum[1], 1.3 * sum[0]);
+  EXPECT_GT(sum[1], 1.3 * sum[2]);
+}
+
+// The round knobs and the pill-shaped switch let the panel show round them,
+// and every knob position and both switch states have a picture of their own.
+TEST(ModuleResources, FramesAreOpenAtTheCornersAndDistinct) {
+  for (const Expected& e : kImages) {
+    if (e.frames < 2) continue;
+    SCOPED_TRACE(e.id);
+    const Decoded d = Decode(FindPngResource(e.id));
+    ASSERT_TRUE(d.ok);
+    const int frameHeight = e.height / e.frames;
+    for (int f = 0; f < e.frames; ++f) {
+      const int top = f * frameHeight;
+      EXPECT_EQ(d.At(0, top, 3), 0) << "frame " << f;
+      EXPECT_EQ(d.At(d.width - 1, top + frameHeight - 1, 3), 0) << "frame " << f;
+      EXPECT_EQ(d.At(d.width / 2, top + frameHeight / 2, 3), 255) << "frame " << f;
+      if (f > 0) {
+        EXPECT_TRUE(FramesDiffer(d, frameHeight, f - 1, f)) << "frames " << f - 1 << " and " << f;
+      }
+    }
+  }
+}
+
+}  // namespace
