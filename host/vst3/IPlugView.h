@@ -15,6 +15,21 @@ inline constexpr const char8* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID"
 
 class IPlugFrame;
 
+// The virtual key codes of onKeyDown/onKeyUp that a text field needs, and the
+// modifier bits.
+enum VirtualKeyCodes : int16 {
+  kKeyBack = 1,
+  kKeyReturn = 4,
+  kKeyEscape = 6,
+  kKeyEnd = 9,
+  kKeyHome = 10,
+  kKeyLeft = 11,
+  kKeyRight = 13,
+  kKeyEnter = 19,
+  kKeyDelete = 22,
+};
+enum KeyModifier : int16 { kShiftKey = 1 << 0, kAlternateKey = 1 << 1, kCommandKey = 1 << 2, kControlKey = 1 << 3 };
+
 // The plug-in's editor window, embedded into a window of the host.
 class IPlugView : public FUnknown {
 public:
