@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,48 @@ bool FramesDiffer(const Decoded& d, int frameHeight, int a, int b) {
     }
   }
   return false;
+}
+
+struct Pixel {
+  std::uint8_t r, g, b, a;
+};
+
+Pixel PixelAt(const Decoded& d, int x, int y) { return {d.At(x, y, 0), d.At(x, y, 1), d.At(x, y, 2), d.At(x, y, 3)}; }
+
+constexpr int kKnob = 43;
+constexpr int kKnobFrames = 43;
+
+// Pixels of a lit light: opaque amber. Unlit lights are dark, the knob
+// grey and black, the pointer white, so nothing else counts.
+int LitPixels(const Decoded& strip, int frame) {
+  int count = 0;
+  for (int y = 0; y < kKnob; ++y) {
+    for (int x = 0; x < kKnob; ++x) {
+      const Pixel p = PixelAt(strip, x, frame * kKnob + y);
+      if (p.a >= 200 && p.r >= 200 && p.g >= 110 && p.g <= 230 && p.b <= 120) ++count;
+    }
+  }
+  return count;
+}
+
+// Direction of the white pointer from the knob's centre, in degrees
+// clockwise from straight up.
+double PointerDegrees(const Decoded& strip, int frame) {
+  double sx = 0;
+  double sy = 0;
+  int n = 0;
+  for (int y = 0; y < kKnob; ++y) {
+    for (int x = 0; x < kKnob; ++x) {
+      const Pixel p = PixelAt(strip, x, frame * kKnob + y);
+      if (p.a >= 250 && p.r >= 240 && p.g >= 240 && p.b >= 230) {
+        sx += x + 0.5 - kKnob / 2.0;
+        sy += y + 0.5 - kKnob / 2.0;
+        ++n;
+      }
+    }
+  }
+  if (n == 0) return NAN;
+  return std::atan2(sx, -sy) * 180.0 / M_PI;
 }
 
 struct Expected {
@@ -126,6 +169,74 @@ TEST(ModuleResources, FramesAreOpenAtTheCornersAndDistinct) {
       }
     }
   }
+}
+
+// Frame 0 points at about seven o'clock, the last at about five, evenly
+// between; that is the frame the editor picks for each value.
+TEST(EditorImages, KnobPointerTurnsFromSevenToFiveOClock) {
+  for (const int id : {102, 103}) {
+    const Decoded strip = Decode(FindPngResource(id));
+    ASSERT_TRUE(strip.ok);
+    for (int f = 0; f < kKnobFrames; ++f) {
+      const double expected = -150.0 + 300.0 * f / (kKnobFrames - 1);
+      EXPECT_NEAR(PointerDegrees(strip, f), expected, 6.0) << "image " << id << " frame " << f;
+    }
+  }
+}
+
+// The lights run from their origin (the minimum for 102, the top centre
+// for 103) to the pointer: none at the origin, more the farther the
+// pointer is from it.
+TEST(EditorImages, KnobLightsRunFromTheirOriginToThePointer) {
+  const struct {
+    int id;
+    int originFrame;
+  } cases[] = {{102, 0}, {103, kKnobFrames / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Decoded strip = Decode(FindPngResource(c.id));
+    ASSERT_TRUE(strip.ok);
+    EXPECT_EQ(LitPixels(strip, c.originFrame), 0);
+    for (int f = c.originFrame + 1; f < kKnobFrames; ++f) {
+      EXPECT_GE(LitPixels(strip, f), LitPixels(strip, f - 1)) << "frame " << f;
+    }
+    for (int f = c.originFrame - 1; f >= 0; --f) {
+      EXPECT_GE(LitPixels(strip, f), LitPixels(strip, f + 1)) << "frame " << f;
+    }
+    EXPECT_GT(LitPixels(strip, kKnobFrames - 1), 0);
+    EXPECT_EQ(LitPixels(strip, 0) > 0, c.originFrame > 0);
+  }
+}
+
+TEST(EditorImages, SwitchIsRedWithTheLeverLeftWhenOffAndYellowGreenWithTheLeverRightWhenOn) {
+  const Decoded strip = Decode(FindPngResource(104));
+  ASSERT_TRUE(strip.ok);
+  int red[2] = {0, 0};
+  int yellowGreen[2] = {0, 0};
+  double leverX[2] = {0, 0};
+  for (int f = 0; f < 2; ++f) {
+    int leverPixels = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 53; ++x) {
+        const Pixel p = PixelAt(strip, x, f * 32 + y);
+        if (p.a < 200) continue;
+        if (p.r > 180 && p.g < 80 && p.b < 80) ++red[f];
+        if (p.g > 180 && p.r > 140 && p.g > p.r && p.b < 90) ++yellowGreen[f];
+        if (p.r > 170 && p.g > 170 && p.b > 170) {  // the light grey lever
+          leverX[f] += x + 0.5;
+          ++leverPixels;
+        }
+      }
+    }
+    ASSERT_GT(leverPixels, 0);
+    leverX[f] /= leverPixels;
+  }
+  EXPECT_GT(red[0], 50);
+  EXPECT_EQ(yellowGreen[0], 0);
+  EXPECT_LT(leverX[0], 53 / 2.0);
+  EXPECT_EQ(red[1], 0);
+  EXPECT_GT(yellowGreen[1], 50);
+  EXPECT_GT(leverX[1], 53 / 2.0);
 }
 
 }  // namespace
