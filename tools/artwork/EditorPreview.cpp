@@ -40,7 +40,14 @@ constexpr KnobValue kDefaults[] = {
     {0.3015, "10.0 ms"}, {0.3015, "10.0 ms"}, {1.0, "0.0 dB"}, {0.1005, "2"}, {0.7071, ""}, {0.0, "0.0 dB"},
     {1.0, ""},
 };
+// The widest texts each knob can show, to see that they fit their windows.
+constexpr KnobValue kWidest[] = {
+    {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"}, {0.0, ""}, {1.0, "40.0 dB"},
+    {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"}, {0.0, ""}, {1.0, "40.0 dB"},
+    {0.5, ""},
+};
 constexpr bool kSwitchDefaults[] = {false, false, true, true};
+constexpr bool kSwitchesLinked[] = {true, true, true, false};
 
 void DrawFrame(cairo_t* cr, cairo_surface_t* strip, int frame, int frameHeight, int left, int top, double alpha) {
   cairo_save(cr);
@@ -73,7 +80,7 @@ void EditorPreview::Write(const std::string& path, bool linked) const {
   cairo_paint(cr);
   int index = 0;
   for (const auto& knob : lay::kKnobs) {
-    const KnobValue value = kDefaults[index];
+    const KnobValue value = linked ? kWidest[index] : kDefaults[index];
     const bool channel2 = knob.top > 100 && !knob.bipolar;
     const double alpha = linked && channel2 ? 0.25 : 1.0;
     const int frame = static_cast<int>((lay::kKnobFrames - 1) * value.normalised + 0.5);
@@ -86,7 +93,8 @@ void EditorPreview::Write(const std::string& path, bool linked) const {
   }
   index = 0;
   for (const auto& place : lay::kSwitches) {
-    DrawFrame(cr, slide.surface, kSwitchDefaults[index] ? 1 : 0, lay::kSwitchHeight, place.left, place.top, 1.0);
+    const bool on = linked ? kSwitchesLinked[index] : kSwitchDefaults[index];
+    DrawFrame(cr, slide.surface, on ? 1 : 0, lay::kSwitchHeight, place.left, place.top, 1.0);
     ++index;
   }
   PngFile::Write(canvas, path, PngChannels::Rgb);

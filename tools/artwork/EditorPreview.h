@@ -13,7 +13,8 @@ class EditorPreview {
 public:
   EditorPreview(const std::string& imageFolder, const Font& bold) : mFolder(imageFolder), mBold(bold) {}
 
-  // `linked` shows the channel-2 controls greyed, as with the channels linked.
+  // With `linked`, the channels are shown linked (the channel-2 controls
+  // greyed) and every knob at the setting with its widest value text.
   void Write(const std::string& path, bool linked) const;
 
 private:

@@ -24,7 +24,7 @@ constexpr double kTitleSize = 16.0;
 constexpr double kUpperCaptionBaseline = 103.5;
 constexpr double kLowerCaptionBaseline = 188.5;
 constexpr double kValueWindowInset = 1.5;
-constexpr double kValueWindowWidth = 56.0;
+constexpr double kValueWindowWidth = 60.0;
 
 void DrawBase(cairo_t* cr) {
   cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, lay::kHeight);
