@@ -240,7 +240,7 @@ void PanelArt::DrawKnobCaptions(Canvas& canvas) const {
     if (knob.showsValue || knob.bipolar) continue;
     // The two ends of the softness knob's travel, over the ends of its caption.
     const double half = text.InkWidth(knob.caption, kCaptionSize) / 2;
-    const double marks = baseline - 13.5;
+    const double marks = baseline - 18.0;
     text.DrawLeft("hard", kSmallSize, cx - half, marks, pal::kCaptionSmall);
     text.DrawRight("soft", kSmallSize, cx + half, marks, pal::kCaptionSmall);
   }
