@@ -29,10 +29,10 @@ struct SwitchPlace {
 };
 
 constexpr KnobPlace kKnobs[] = {
-    {163, 26, true, "Attack", false},    {232, 26, true, "Release", false},  {301, 26, true, "Threshold", false},
-    {370, 26, true, "Ratio", false},     {439, 26, false, "Softness", false}, {508, 26, true, "Makeup", false},
-    {163, 111, true, "Attack", false},   {232, 111, true, "Release", false}, {301, 111, true, "Threshold", false},
-    {370, 111, true, "Ratio", false},    {439, 111, false, "Softness", false}, {508, 111, true, "Makeup", false},
+    {163, 26, true, "Attack", false},  {232, 26, true, "Release", false},    {301, 26, true, "Threshold", false},
+    {370, 26, true, "Ratio", false},   {439, 26, false, "Softness", false},  {508, 26, true, "Makeup", false},
+    {163, 111, true, "Attack", false}, {232, 111, true, "Release", false},   {301, 111, true, "Threshold", false},
+    {370, 111, true, "Ratio", false},  {439, 111, false, "Softness", false}, {508, 111, true, "Makeup", false},
     {577, 68, false, "Dry/Wet", true},
 };
 

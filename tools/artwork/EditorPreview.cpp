@@ -15,17 +15,21 @@ namespace {
 
 namespace lay = layout;
 
-struct Image {
-  explicit Image(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
+class Image {
+public:
+  explicit Image(const std::string& path) : mSurface(cairo_image_surface_create_from_png(path.c_str())) {
+    if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(mSurface);
       throw std::runtime_error("cannot read " + path);
     }
   }
-  ~Image() { cairo_surface_destroy(surface); }
+  ~Image() { cairo_surface_destroy(mSurface); }
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
-  cairo_surface_t* surface;
+  cairo_surface_t* Surface() const { return mSurface; }
+
+private:
+  cairo_surface_t* mSurface;
 };
 
 // Normalised default of each knob in the order of the layout, with the
@@ -36,15 +40,15 @@ struct KnobValue {
 };
 
 constexpr KnobValue kDefaults[] = {
-    {0.3015, "10.0 ms"}, {0.3015, "10.0 ms"}, {1.0, "0.0 dB"}, {0.1005, "2"}, {0.7071, ""}, {0.0, "0.0 dB"},
-    {0.3015, "10.0 ms"}, {0.3015, "10.0 ms"}, {1.0, "0.0 dB"}, {0.1005, "2"}, {0.7071, ""}, {0.0, "0.0 dB"},
-    {1.0, ""},
+    {0.3015, "10.0 ms"}, {0.3015, "10.0 ms"}, {1.0, "0.0 dB"},     {0.1005, "2"},   {0.7071, ""},
+    {0.0, "0.0 dB"},     {0.3015, "10.0 ms"}, {0.3015, "10.0 ms"}, {1.0, "0.0 dB"}, {0.1005, "2"},
+    {0.7071, ""},        {0.0, "0.0 dB"},     {1.0, ""},
 };
 // The widest texts each knob can show, to see that they fit their windows.
 constexpr KnobValue kWidest[] = {
-    {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"}, {0.0, ""}, {1.0, "40.0 dB"},
-    {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"}, {0.0, ""}, {1.0, "40.0 dB"},
-    {0.5, ""},
+    {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"},      {0.0, ""},
+    {1.0, "40.0 dB"},  {1.0, "100.0 ms"}, {1.0, "100.0 ms"}, {0.0, "-40.0 dB"}, {1.0, "100"},
+    {0.0, ""},         {1.0, "40.0 dB"},  {0.5, ""},
 };
 constexpr bool kSwitchDefaults[] = {false, false, true, true};
 constexpr bool kSwitchesLinked[] = {true, true, true, false};
@@ -76,15 +80,15 @@ void EditorPreview::Write(const std::string& path, bool linked) const {
   const Image slide(mFolder + "/Switch.png");
   Canvas canvas(lay::kWidth, lay::kHeight);
   cairo_t* cr = canvas.Context();
-  cairo_set_source_surface(cr, panel.surface, 0, 0);
+  cairo_set_source_surface(cr, panel.Surface(), 0, 0);
   cairo_paint(cr);
   int index = 0;
   for (const auto& knob : lay::kKnobs) {
     const KnobValue value = linked ? kWidest[index] : kDefaults[index];
     const bool channel2 = knob.top > 100 && !knob.bipolar;
     const double alpha = linked && channel2 ? 0.25 : 1.0;
-    const int frame = static_cast<int>((lay::kKnobFrames - 1) * value.normalised + 0.5);
-    DrawFrame(cr, knob.bipolar ? bi.surface : uni.surface, frame, lay::kKnobSize, knob.left, knob.top, alpha);
+    const int frame = static_cast<int>(std::lround((lay::kKnobFrames - 1) * value.normalised));
+    DrawFrame(cr, knob.bipolar ? bi.Surface() : uni.Surface(), frame, lay::kKnobSize, knob.left, knob.top, alpha);
     if (knob.showsValue) {
       const double stripTop = knob.top + lay::kValueKnobHeight - lay::kValueStripHeight;
       DrawValueText(cr, mBold, value.text, knob.left + lay::kKnobSize / 2.0, stripTop, alpha);
@@ -94,7 +98,7 @@ void EditorPreview::Write(const std::string& path, bool linked) const {
   index = 0;
   for (const auto& place : lay::kSwitches) {
     const bool on = linked ? kSwitchesLinked[index] : kSwitchDefaults[index];
-    DrawFrame(cr, slide.surface, on ? 1 : 0, lay::kSwitchHeight, place.left, place.top, 1.0);
+    DrawFrame(cr, slide.Surface(), on ? 1 : 0, lay::kSwitchHeight, place.left, place.top, 1.0);
     ++index;
   }
   PngFile::Write(canvas, path, PngChannels::Rgb);

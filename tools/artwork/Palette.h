@@ -33,9 +33,7 @@ inline void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0
   cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
-inline Rgb Mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+inline Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 inline Rgb Scale(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 

@@ -21,14 +21,12 @@ void TextPainter::DrawLeft(const char* text, double size, double x, double basel
   Draw(text, size, x - Measure(text, size).x_bearing, baseline, colour);
 }
 
-void TextPainter::DrawRight(const char* text, double size, double right, double baseline,
-                            palette::Rgb colour) const {
+void TextPainter::DrawRight(const char* text, double size, double right, double baseline, palette::Rgb colour) const {
   const cairo_text_extents_t e = Measure(text, size);
   Draw(text, size, right - e.x_bearing - e.width, baseline, colour);
 }
 
-void TextPainter::DrawCentred(const char* text, double size, double cx, double baseline,
-                              palette::Rgb colour) const {
+void TextPainter::DrawCentred(const char* text, double size, double cx, double baseline, palette::Rgb colour) const {
   const cairo_text_extents_t e = Measure(text, size);
   Draw(text, size, cx - e.x_bearing - e.width / 2, baseline, colour);
 }
