@@ -1,8 +1,12 @@
+#include "tests/ardour/ArdourSessionFile.h"
 #include "tests/module/PluginHost.h"
 
 #include "tools/vst3host/MemoryStream.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace moduletest;
 using namespace vst3;
@@ -107,4 +111,32 @@ TEST(State, MissingAndBrokenStreamsAreAnsweredSafely) {
   EXPECT_EQ(host.controller->setControllerState(&shortStream), kResultOk);
   EXPECT_DOUBLE_EQ(host.Plain(4), 50.0);
   EXPECT_DOUBLE_EQ(host.Plain(5), 10.0);
+}
+
+// The state Ardour keeps in its session file: a project saved with today's
+// build (tests/ardour/golden) restores the values it was saved with, and
+// saves them again to the byte. Projects depend on this layout.
+TEST(State, TheStateArdourKeptInASessionOfTodayRestoresItsValues) {
+  std::ifstream file(FENDLE_ARDOUR_GOLDEN_SESSION, std::ios::binary);
+  const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto state = ArdourSessionFile::ControllerState(xml, "0DE7AEF2DE004E4F516F72766B6F6F32");
+  ASSERT_TRUE(state) << "no compressor state in " << FENDLE_ARDOUR_GOLDEN_SESSION;
+  ASSERT_EQ(state->size(), 140u);
+
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  vst3host::MemoryStream in(*state);
+  ASSERT_EQ(host.controller->setControllerState(&in), kResultOk);
+  // Ardour set them in single precision through their normalised values.
+  const double expected[17] = {1, 1, 1, 0, 3.6999999330429745, 83.40000146455094, -27.30000029676134,
+                               6.999999814506918, -1.299999797461112, 4.5999995868342936, 42.09999877080581,
+                               2.9000000300092523, -11.800001212411644, 13.000000536264718, -3.400000058427107,
+                               17.199999209244652, 0.30000001192092896};
+  for (ParamID id = 0; id < 17; ++id) {
+    EXPECT_NEAR(host.Plain(id), expected[id], 1e-12 * std::max(1.0, std::abs(expected[id]))) << id;
+  }
+  EXPECT_EQ(host.controller->getParamNormalized(kBypassId), 0.0);
+  vst3host::MemoryStream out;
+  ASSERT_EQ(host.controller->getControllerState(&out), kResultOk);
+  EXPECT_EQ(out.Bytes(), *state);
 }

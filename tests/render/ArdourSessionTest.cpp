@@ -1,0 +1,282 @@
+// A real host's project: Ardour's headless session tool makes a session with
+// the compressor on a stereo track, records the Dummy backend's test signal,
+// saves, closes and opens it again; the values, the stored state and an
+// export must come back as they went in. A session saved by today's build
+// must open with today's values in every later one.
+
+#include "tests/ardour/ArdourSessionFile.h"
+#include "tests/render/ChildProcess.h"
+#include "tests/render/ScratchDir.h"
+#include "tests/render/SoundFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLuaSession = "/usr/lib/ardour7/luasession";
+constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+constexpr const char* kClassId = "0DE7AEF2DE004E4F516F72766B6F6F32";
+constexpr const char* kScripts = FENDLE_ARDOUR_TEST_DIR;
+constexpr int kSessionRate = 48000;
+
+// Every parameter away from its default but "Enable Channel 1": with both
+// channels disabled in middle/side mode the compressor would only pass its
+// input through, and the export would prove nothing.
+const std::vector<std::pair<std::string, double>> kSettings = {
+    {"Middle/Side processing", 1}, {"Link channels", 1},    {"Enable Channel 2", 0},
+    {"Attack ch1", 3.7},           {"Release ch1", 83.4},   {"Threshold ch1", -27.3},
+    {"Ratio ch1", 7},              {"Softness ch1", -1.3},  {"Makeup Gain ch1", 4.6},
+    {"Attack ch2", 42.1},          {"Release ch2", 2.9},    {"Threshold ch2", -11.8},
+    {"Ratio ch2", 13},             {"Softness ch2", -3.4},  {"Makeup Gain ch2", 17.2},
+    {"Dry/Wet", 0.3},
+};
+
+// Parameter titles by ID, which is also the slot in the stored state.
+const char* const kTitles[17] = {"Middle/Side processing", "Link channels", "Enable Channel 1", "Enable Channel 2",
+                                 "Attack ch1", "Release ch1", "Threshold ch1", "Ratio ch1", "Softness ch1",
+                                 "Makeup Gain ch1", "Attack ch2", "Release ch2", "Threshold ch2", "Ratio ch2",
+                                 "Softness ch2", "Makeup Gain ch2", "Dry/Wet"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What one run of the session script reported.
+struct Report {
+  ChildProcess::Result run;
+  std::map<std::string, std::string> values;  // parameter title -> value as Ardour printed it
+  long long regionStart = -1;
+  long long regionLength = -1;
+  bool done = false;
+
+  std::string Text() const { return run.out + run.err; }
+};
+
+Report Parse(ChildProcess::Result run) {
+  Report report;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("fendle: ", 0) != 0) continue;
+    std::istringstream words(line.substr(std::strlen("fendle: ")));
+    std::string what;
+    words >> what;
+    if (what == "value") {
+      std::string value, title;
+      words >> value >> std::ws;
+      std::getline(words, title);
+      report.values[title] = value;
+    } else if (what == "region") {
+      words >> report.regionStart >> report.regionLength;
+    } else if (what == "done") {
+      report.done = true;
+    }
+  }
+  report.run = std::move(run);
+  return report;
+}
+
+// A throw-away HOME in which Ardour knows the built bundle: the bundle in
+// ~/.vst3, indexed by Ardour's own scanner, and our float export preset.
+class ArdourProject : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!fs::exists(kLuaSession) || !fs::exists(kScanner)) {
+      GTEST_SKIP() << "Ardour is not installed (the test command installs the 'ardour' package)";
+    }
+    home_ = dir_.Path() / "home";
+    fs::create_directories(home_ / ".vst3");
+    fs::create_directories(home_ / ".config/ardour7/export");
+    const fs::path bundle = home_ / ".vst3/FendleStereoCompressor.vst3";
+    fs::copy(FENDLE_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+    // The scanner stamps its cache with the module's time in whole seconds,
+    // and Ardour takes a cache older than the module for stale: a module
+    // time with a fraction of a second would hide the plug-in from it.
+    const auto wholeSecond =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::minutes(1);
+    for (const auto& entry : fs::recursive_directory_iterator(bundle)) fs::last_write_time(entry.path(), wholeSecond);
+    fs::copy_file(fs::path(kScripts) / "fendle-float.preset", home_ / ".config/ardour7/export/fendle-float.preset");
+    const auto scan = ChildProcess::Run({kScanner, (home_ / ".vst3/FendleStereoCompressor.vst3").string()},
+                                        Options(60));
+    ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
+  }
+
+  ChildProcess::Options Options(int timeoutSeconds) const {
+    ChildProcess::Options options;
+    options.clearEnvironment = true;
+    options.env = {{"HOME", home_.string()},
+                   {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+                   {"XDG_CACHE_HOME", (home_ / ".cache").string()},
+                   {"XDG_DATA_HOME", (home_ / ".local/share").string()},
+                   {"PATH", "/usr/bin:/bin"},
+                   // What ardour7-lua sets before it starts luasession.
+                   {"LD_LIBRARY_PATH", "/usr/lib/ardour7"},
+                   {"ARDOUR_DATA_PATH", "/usr/share/ardour7"},
+                   {"ARDOUR_CONFIG_PATH", "/etc/ardour7"},
+                   {"ARDOUR_DLL_PATH", "/usr/lib/ardour7"},
+                   // A module built with AddressSanitizer brings its runtime
+                   // along into Ardour, which is not instrumented; Ardour's
+                   // own leaks are not ours to find.
+                   {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}};
+    options.workingDirectory = dir_.Path().string();
+    options.timeoutSeconds = timeoutSeconds;
+    return options;
+  }
+
+  // One run of the session script, killed if it hangs.
+  Report Session(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{kLuaSession, (fs::path(kScripts) / "session.lua").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Parse(ChildProcess::Run(argv, Options(120)));
+  }
+
+  ScratchDir dir_;
+  fs::path home_;
+};
+
+std::vector<double> Doubles(const std::vector<std::uint8_t>& state) {
+  std::vector<double> values(17);
+  if (state.size() == 140) std::memcpy(values.data(), state.data(), 17 * sizeof(double));
+  return values;
+}
+
+// The recorded take, both channels, as one stereo file for fendle-render.
+void WriteTake(const fs::path& session, const std::string& name, const Report& report, const std::string& to) {
+  Sound channels[2];
+  for (const auto& entry : fs::directory_iterator(session / "interchange" / name / "audiofiles")) {
+    const std::string file = entry.path().filename().string();
+    if (file.find("%L.wav") != std::string::npos) channels[0] = SoundFiles::Read(entry.path().string());
+    if (file.find("%R.wav") != std::string::npos) channels[1] = SoundFiles::Read(entry.path().string());
+  }
+  ASSERT_EQ(channels[0].Frames(), channels[1].Frames());
+  ASSERT_GE(channels[0].Frames(), report.regionLength);
+  std::vector<double> stereo;
+  for (long long i = 0; i < report.regionLength; ++i) {
+    stereo.push_back(channels[0].At(i, 0));
+    stereo.push_back(channels[1].At(i, 0));
+  }
+  SoundFiles::Write(to, SF_FORMAT_WAV | SF_FORMAT_FLOAT, kSessionRate, 2, stereo);
+}
+
+TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRenderGives) {
+  const fs::path session = dir_.Path() / "project";
+  std::vector<std::string> create{"create", session.string(), "project", "2.5"};
+  for (const auto& [title, value] : kSettings) {
+    std::ostringstream setting;
+    setting << title << "=" << value;
+    create.push_back(setting.str());
+  }
+  const Report made = Session(create);
+  ASSERT_TRUE(made.done) << made.Text();
+  ASSERT_EQ(made.values.size(), 18u) << made.Text();  // the 17 and the bypass
+  for (const auto& [title, value] : kSettings) {
+    // Ardour hands values over in single precision.
+    EXPECT_NEAR(std::atof(made.values.at(title).c_str()), value, 1e-5 * std::max(1.0, std::abs(value))) << title;
+  }
+  const auto saved = ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kClassId);
+  ASSERT_TRUE(saved) << "no state of the compressor in the session file";
+  ASSERT_EQ(saved->size(), 140u);
+  const std::vector<double> stored = Doubles(*saved);
+  for (int id = 0; id < 17; ++id) {
+    const double expected = id == 2 ? 1.0 : 0.0;  // "Enable Channel 1" kept its default
+    double wanted = expected;
+    for (const auto& [title, value] : kSettings) {
+      if (title == kTitles[id]) wanted = value;
+    }
+    EXPECT_NEAR(stored[static_cast<std::size_t>(id)], wanted, 1e-5 * std::max(1.0, std::abs(wanted))) << kTitles[id];
+  }
+
+  const fs::path exported = dir_.Path() / "export";
+  fs::create_directories(exported);
+  const Report reopened = Session({"reopen", session.string(), "project", exported.string()});
+  ASSERT_TRUE(reopened.done) << reopened.Text();
+  EXPECT_EQ(reopened.values, made.values);
+  // Saved again from the reopened plug-in: its own values, to the last bit.
+  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kClassId), saved);
+
+  // fendle-render on the recorded take with the state Ardour stored.
+  ASSERT_EQ(reopened.regionStart, 0);
+  ASSERT_GT(reopened.regionLength, kSessionRate);
+  WriteTake(session, "project", reopened, dir_ / "take.wav");
+  {
+    std::ofstream state(dir_ / "state.bin", std::ios::binary);
+    state.write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
+  }
+  const auto render = ChildProcess::Run({FENDLE_RENDER_PATH, "--module", FENDLE_BUNDLE_PATH, dir_ / "take.wav",
+                                         dir_ / "rendered.wav", "--state", dir_ / "state.bin"});
+  ASSERT_EQ(render.status, 0) << render.err;
+
+  fs::path exportFile;
+  for (const auto& entry : fs::directory_iterator(exported)) {
+    if (entry.path().extension() == ".wav") exportFile = entry.path();
+  }
+  ASSERT_FALSE(exportFile.empty()) << reopened.Text();
+  const Sound fromArdour = SoundFiles::Read(exportFile.string());
+  const Sound fromRender = SoundFiles::Read(dir_ / "rendered.wav");
+  const Sound take = SoundFiles::Read(dir_ / "take.wav");
+  ASSERT_EQ(fromArdour.Channels(), 2);
+  ASSERT_GE(fromArdour.Frames(), reopened.regionLength);
+  ASSERT_EQ(fromRender.Frames(), reopened.regionLength);
+  // Ardour fades its playback in when the transport starts, before the
+  // plug-in; the smoothers need a few tenths of a second to forget that.
+  double worst = 0.0, changed = 0.0;
+  for (long long i = kSessionRate / 2; i < reopened.regionLength; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      worst = std::max(worst, std::abs(fromArdour.At(i, c) - fromRender.At(i, c)));
+      changed = std::max(changed, std::abs(fromArdour.At(i, c) - take.At(i, c)));
+    }
+  }
+  EXPECT_LE(worst, 1e-6);
+  EXPECT_GT(changed, 0.01) << "the compressor changed nothing: the comparison proves little";
+  std::cout << "largest difference between Ardour's export and fendle-render: " << worst << "\n";
+}
+
+// A session that today's build saved with kSettings (no audio), as Ardour
+// 7.3 wrote it. Later builds must restore the same plug-in state from it.
+TEST_F(ArdourProject, ASessionSavedTodayOpensWithTodaysValues) {
+  const fs::path session = dir_.Path() / "golden";
+  fs::create_directories(session);
+  const fs::path file = session / "FendleGolden.ardour";
+  fs::copy_file(fs::path(kScripts) / "golden/FendleGolden.ardour", file);
+  const auto stored = ArdourSessionFile::ControllerState(ReadFile(file), kClassId);
+  ASSERT_TRUE(stored);
+
+  const Report opened = Session({"reopen", session.string(), "FendleGolden"});
+  ASSERT_TRUE(opened.done) << opened.Text();
+  // As Ardour showed them when the session was made.
+  const std::map<std::string, std::string> today = {
+      {"Bypass", "0"},
+      {"Middle/Side processing", "1"},
+      {"Link channels", "1"},
+      {"Enable Channel 1", "1"},
+      {"Enable Channel 2", "0"},
+      {"Attack ch1", "3.7000000476837158"},
+      {"Release ch1", "83.400001525878906"},
+      {"Threshold ch1", "-27.30000114440918"},
+      {"Ratio ch1", "7"},
+      {"Softness ch1", "-1.2999998331069946"},
+      {"Makeup Gain ch1", "4.5999994277954102"},
+      {"Attack ch2", "42.099998474121094"},
+      {"Release ch2", "2.9000000953674316"},
+      {"Threshold ch2", "-11.80000114440918"},
+      {"Ratio ch2", "13.000000953674316"},
+      {"Softness ch2", "-3.4000000953674316"},
+      {"Makeup Gain ch2", "17.19999885559082"},
+      {"Dry/Wet", "0.30000001192092896"},
+  };
+  EXPECT_EQ(opened.values, today);
+  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(file), kClassId), stored);
+}
+
+}  // namespace
