@@ -71,8 +71,7 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       output2(nullptr, 1, 0, false),
       sink() {
   DeclareParameters();
-  // The editor is built and attached here once there is one; until then
-  // channel2Controls stay null and the handler skips them.
+  BuildEditor();
   StoreDefaultPreset("-");
   // Encoder and decoder add and subtract without scaling: √0.5 on both sides
   // makes the pair orthonormal, so untouched middle and side decode exactly.

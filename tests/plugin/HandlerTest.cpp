@@ -1,6 +1,7 @@
 #include "tests/plugin/CompressorHarness.h"
 
 #include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,10 @@ TEST(Identity, ConstructionValuesAndTheDefaultPreset) {
   EXPECT_TRUE(plug.LegalIO(2, 2));
   EXPECT_FALSE(plug.LegalIO(1, 1));
   EXPECT_STREQ(plug.PresetName(0), "-");
-  EXPECT_FALSE(plug.HasEditor());
-  for (IControl* control : plug.channel2Controls) {
-    EXPECT_EQ(control, nullptr);
+  ASSERT_TRUE(plug.HasEditor());
+  for (int i = 0; i < P::kNumChannel2Controls; ++i) {
+    EXPECT_EQ(plug.channel2Controls[i], plug.GetGUI()->GetControl(7 + i)) << "controls 7 to 12, in order";
+    EXPECT_EQ(plug.channel2Controls[i]->ParamIdx(), P::kAttack2 + i);
   }
 }
 
@@ -165,21 +167,16 @@ TEST(Handler, ReappliesTheCurrentValueOnEveryCall) {
 TEST(Handler, LinkGreysChannelTwoControlsAndSkipsMissingOnes) {
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
-  IControl controls[5] = {{nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}};
-  for (int i = 0; i < 5; ++i) {
-    plug.channel2Controls[i] = &controls[i];
-  }
+  IControl* const editorControls[] = {plug.channel2Controls[0], plug.channel2Controls[1], plug.channel2Controls[2],
+                                      plug.channel2Controls[3], plug.channel2Controls[4]};
   plug.channel2Controls[5] = nullptr;
   Set(plug, P::kLinkChannels, 1.0);
-  for (const IControl& c : controls) {
-    EXPECT_TRUE(c.IsGrayed());
+  for (const IControl* c : editorControls) {
+    EXPECT_TRUE(c->IsGrayed());
   }
   Set(plug, P::kLinkChannels, 0.0);
-  for (const IControl& c : controls) {
-    EXPECT_FALSE(c.IsGrayed());
-  }
-  for (auto& c : plug.channel2Controls) {
-    c = nullptr;
+  for (const IControl* c : editorControls) {
+    EXPECT_FALSE(c->IsGrayed());
   }
 }
 

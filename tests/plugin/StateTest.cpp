@@ -55,19 +55,12 @@ TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
 
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
-  IControl controls[6] = {{nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}, {nullptr, IRECT()}};
-  for (int i = 0; i < 6; ++i) {
-    plug.channel2Controls[i] = &controls[i];
-  }
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_DOUBLE_EQ(plug.makeup1.get_volume(), 10.0);
   EXPECT_DOUBLE_EQ(plug.makeup2.get_volume(), 10.0);
   EXPECT_EQ(plug.ParamAt(P::kMakeup2)->PlainValue(), 6.0);
-  for (const IControl& c : controls) {
-    EXPECT_TRUE(c.IsGrayed());
-  }
-  for (auto& c : plug.channel2Controls) {
-    c = nullptr;
+  for (const IControl* c : plug.channel2Controls) {
+    EXPECT_TRUE(c->IsGrayed());
   }
 }
 

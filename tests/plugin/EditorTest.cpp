@@ -1,0 +1,344 @@
+// The compressor's editor drawn offscreen and worked with the mouse, against
+// what its bitmaps and rules say each pixel and each edit must be.
+#include "tests/plugin/CompressorHarness.h"
+
+#include "graphics/BitmapCache.h"
+#include "graphics/Font.h"
+#include "graphics/IGraphics.h"
+#include "graphics/PixelBuffer.h"
+#include "host/vst3/IEditController.h"
+#include "plugin/IKnobMultiControlText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using P = FendleStereoCompressor;
+
+constexpr IMouseMod kLeft{true, false, false, false, false};
+constexpr IMouseMod kRight{false, true, false, false, false};
+
+// The host side of editor gestures, as a host records them.
+class RecordingHandler final : public vst3::IComponentHandler {
+public:
+  vst3::tresult PLUGIN_API queryInterface(const vst3::TUID, void** obj) override {
+    *obj = nullptr;
+    return vst3::kNoInterface;
+  }
+  vst3::uint32 PLUGIN_API addRef() override { return ++refs; }
+  vst3::uint32 PLUGIN_API release() override { return --refs; }
+  vst3::tresult PLUGIN_API beginEdit(vst3::ParamID id) override { return Log("begin", id); }
+  vst3::tresult PLUGIN_API performEdit(vst3::ParamID id, vst3::ParamValue n) override {
+    values.push_back(n);
+    return Log("perform", id);
+  }
+  vst3::tresult PLUGIN_API endEdit(vst3::ParamID id) override { return Log("end", id); }
+  vst3::tresult PLUGIN_API restartComponent(vst3::int32) override { return vst3::kResultOk; }
+
+  vst3::tresult Log(const char* what, vst3::ParamID id) {
+    log.push_back(std::string(what) + " " + std::to_string(id));
+    return vst3::kResultOk;
+  }
+
+  vst3::uint32 refs = 1;
+  std::vector<std::string> log;
+  std::vector<double> values;
+};
+
+// An initialised compressor and its editor, drawn once.
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Initialise(plug);
+    gui = plug.GetGUI();
+    ASSERT_NE(gui, nullptr);
+    gui->DrawAll();
+  }
+  void TearDown() override { plug.setComponentHandler(nullptr); }
+
+  IKnobMultiControlText* TextKnob(int order) { return dynamic_cast<IKnobMultiControlText*>(gui->GetControl(order)); }
+  std::uint32_t Pixel(int x, int y) const { return gui->Pixels()[y * gui->Width() + x]; }
+
+  // What the rect must show: the background, then the given frame of the
+  // filmstrip blended at the weight.
+  PixelBuffer Expected(const IRECT& rect, int bitmapId, int frameTop, float weight) const {
+    PixelBuffer buffer(gui->Width(), gui->Height());
+    const BitmapImage* background = BitmapCache::Instance().Find(P::kBackgroundId);
+    buffer.Copy(*background, IRECT(0, 0, gui->Width(), gui->Height()), 0, 0);
+    buffer.Blend(*BitmapCache::Instance().Find(bitmapId), rect, 0, frameTop, weight);
+    return buffer;
+  }
+
+  // The pixels of rect that differ from the expected picture.
+  int Differences(const PixelBuffer& expected, const IRECT& rect) const {
+    int count = 0;
+    for (int y = rect.T; y < rect.B; ++y) {
+      for (int x = rect.L; x < rect.R; ++x) {
+        count += expected.Pixel(x, y) != Pixel(x, y);
+      }
+    }
+    return count;
+  }
+
+  P plug{IPlugInstanceInfo{}};
+  IGraphics* gui = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
+  struct Place {
+    int order;
+    IRECT rect;
+    int param;
+  };
+  const Place places[] = {{0, {0, 0, 645, 200}, -1},         {1, {163, 26, 206, 90}, P::kAttack1},
+                          {4, {370, 26, 413, 90}, P::kRatio1}, {5, {439, 26, 482, 69}, P::kSoftness1},
+                          {11, {439, 111, 482, 154}, P::kSoftness2}, {12, {508, 111, 551, 175}, P::kMakeup2},
+                          {13, {577, 68, 620, 111}, P::kDryWet}, {14, {25, 36, 78, 68}, P::kMiddleSide},
+                          {15, {25, 121, 78, 153}, P::kLinkChannels}, {17, {94, 121, 147, 153}, P::kEnableChannel2}};
+  ASSERT_EQ(gui->NControls(), 18);
+  EXPECT_EQ(gui->Width(), 645);
+  EXPECT_EQ(gui->Height(), 200);
+  EXPECT_EQ(gui->FPS(), 25);
+  for (const Place& p : places) {
+    EXPECT_EQ(gui->GetControl(p.order)->GetRECT(), p.rect) << p.order;
+    EXPECT_EQ(gui->GetControl(p.order)->ParamIdx(), p.param) << p.order;
+  }
+  const char* const units[] = {"ms", "ms", "dB", "", nullptr, "dB"};
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < 6; ++i) {
+      IKnobMultiControlText* knob = TextKnob(1 + 6 * row + i);
+      ASSERT_EQ(knob == nullptr, units[i] == nullptr) << 1 + 6 * row + i;
+      if (knob) {
+        EXPECT_EQ(knob->Unit(), units[i]);
+        EXPECT_EQ(knob->TextRect(), IRECT(knob->GetRECT().L, knob->GetRECT().B - 20, knob->GetRECT().R, knob->GetRECT().B));
+      }
+    }
+  }
+}
+
+TEST_F(EditorTest, ValueKnobGeometryFrameAndSourceOffset) {
+  IKnobMultiControlText* attack = TextKnob(1);
+  EXPECT_EQ(attack->ImageRect(), IRECT(163, 26, 206, 69));
+  EXPECT_EQ(attack->TextRect(), IRECT(163, 70, 206, 90));
+
+  IBitmap stacked;
+  stacked.W = 43;
+  stacked.H = 1849;
+  stacked.N = 43;
+  IBitmap sideBySide = stacked;
+  sideBySide.W = 1849;
+  sideBySide.H = 43;
+  sideBySide.mFramesAreHorizontal = true;
+  struct Case {
+    double value;
+    int frame;
+    int offset;
+  };
+  const Case cases[] = {{0.0, 1, 0}, {1.0, 43, 1806}, {0.5, 22, 903}, {0.02, 2, 43}, {-1.0, 1, 0}, {2.0, 43, 1806}};
+  for (const Case& c : cases) {
+    const int frame = IKnobMultiControlText::FrameForValue(c.value, 43);
+    EXPECT_EQ(frame, c.frame) << c.value;
+    int x = -1;
+    int y = -1;
+    IKnobMultiControlText::SourceOffset(stacked, frame, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, c.offset) << c.value;
+    IKnobMultiControlText::SourceOffset(sideBySide, frame, x, y);
+    EXPECT_EQ(x, c.offset) << c.value;
+    EXPECT_EQ(y, 0);
+  }
+  IBitmap single = stacked;
+  single.N = 1;
+  int x = -1;
+  int y = -1;
+  IKnobMultiControlText::SourceOffset(single, 1, x, y);
+  EXPECT_EQ(x + y, 0) << "one frame: source (0, 0)";
+  EXPECT_EQ(IKnobMultiControlText::FrameForValue(0.7, 1), 1);
+}
+
+TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
+  Set(plug, P::kAttack1, 25.75);   // normalised 0.5: frame 22
+  Set(plug, P::kDryWet, 0.25);     // frame 12 (10.5 rounds up)
+  Set(plug, P::kThreshold2, -40);  // frame 1
+  plug.RedrawParamControls();
+  gui->Refresh();
+  struct Case {
+    int order;
+    int bitmap;
+    int frameTop;
+  };
+  const Case cases[] = {{1, P::kKnobId, 903}, {13, P::kCentredKnobId, 473}, {9, P::kKnobId, 0},
+                        {4, P::kKnobId, 43 * 4}, {6, P::kKnobId, 0}, {5, P::kKnobId, 43 * 30}};
+  for (const Case& c : cases) {
+    IControl* control = gui->GetControl(c.order);
+    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43, control->GetRECT().T + 43);
+    EXPECT_EQ(Differences(Expected(picture, c.bitmap, c.frameTop, 1.0f), picture), 0) << "control " << c.order;
+  }
+}
+
+TEST_F(EditorTest, SwitchesShowFrameZeroOffAndOneOn) {
+  const IRECT middleSide(25, 36, 78, 68);
+  const IRECT enable1(94, 36, 147, 68);
+  EXPECT_EQ(Differences(Expected(middleSide, P::kSwitchId, 0, 1.0f), middleSide), 0);
+  EXPECT_EQ(Differences(Expected(enable1, P::kSwitchId, 32, 1.0f), enable1), 0);
+}
+
+TEST_F(EditorTest, ValueTextsWithTheirUnitsSitCentredInTheirStrips) {
+  Set(plug, P::kAttack1, 10.0);
+  Set(plug, P::kRatio1, 7.0);
+  struct Case {
+    int order;
+    const char* text;
+  };
+  const Case cases[] = {{1, "10.0 ms"}, {3, "0.0 dB"}, {4, "7"}, {6, "0.0 dB"}, {8, "10.0 ms"}};
+  gui->DrawAll();
+  const Font* font = Font::Get("Verdana", 10, true, false, true);
+  ASSERT_NE(font, nullptr);
+  for (const Case& c : cases) {
+    const IRECT strip = TextKnob(c.order)->TextRect();
+    PixelBuffer expected(gui->Width(), gui->Height());
+    expected.Copy(*BitmapCache::Instance().Find(P::kBackgroundId), IRECT(0, 0, 645, 200), 0, 0);
+    font->Draw(expected, c.text, strip, IText::kAlignCenter, IColor(255, 0, 0, 0), 1.0f);
+    EXPECT_EQ(Differences(expected, strip), 0) << c.text;
+  }
+}
+
+TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere) {
+  Set(plug, P::kLinkChannels, 1.0);
+  EXPECT_FALSE(gui->Refresh().Empty());
+  for (int order = 7; order <= 12; ++order) {
+    IControl* control = gui->GetControl(order);
+    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43, control->GetRECT().T + 43);
+    const double n = plug.ParamAt(control->ParamIdx())->NormalizedValue();
+    int srcX = 0;
+    int srcY = 0;
+    IBitmap strip;
+    strip.W = 43;
+    strip.H = 1849;
+    strip.N = 43;
+    IKnobMultiControlText::SourceOffset(strip, IKnobMultiControlText::FrameForValue(n, 43), srcX, srcY);
+    EXPECT_EQ(Differences(Expected(picture, P::kKnobId, srcY, 0.25f), picture), 0) << "greyed control " << order;
+    EXPECT_NE(gui->FindControl(picture.L + 5, picture.T + 5), control);
+  }
+  const IRECT attack1(163, 26, 206, 69);
+  EXPECT_EQ(Differences(Expected(attack1, P::kKnobId, 43 * 13, 1.0f), attack1), 0) << "channel 1 stays whole";
+  EXPECT_EQ(gui->FindControl(170, 30), gui->GetControl(1));
+  EXPECT_EQ(gui->FindControl(600, 80), gui->GetControl(13));
+  EXPECT_EQ(gui->FindControl(30, 125), gui->GetControl(15));
+
+  const double before = plug.ParamAt(P::kAttack2)->PlainValue();
+  gui->OnMouseDown(170, 120, kLeft);
+  gui->OnMouseDrag(170, 60, 0, -60, kLeft);
+  gui->OnMouseUp(170, 60, kLeft);
+  EXPECT_EQ(plug.ParamAt(P::kAttack2)->PlainValue(), before);
+
+  Set(plug, P::kLinkChannels, 0.0);
+  gui->Refresh();
+  const IRECT attack2(163, 111, 206, 154);
+  EXPECT_EQ(Differences(Expected(attack2, P::kKnobId, 43 * 13, 1.0f), attack2), 0) << "whole again when unlinked";
+}
+
+TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {
+  RecordingHandler handler;
+  plug.setComponentHandler(&handler);
+  const double factorBefore = plug.smoother1.get_release();
+  gui->OnMouseDown(180, 40, kLeft);
+  gui->OnMouseDrag(180, 24, 0, -16, kLeft);
+  gui->OnMouseDrag(180, 8, 0, -16, kLeft);
+  gui->OnMouseUp(180, 8, kLeft);
+  EXPECT_EQ(handler.log, (std::vector<std::string>{"begin 4", "perform 4", "perform 4", "perform 4", "end 4"}));
+  const double start = 0.30151134457776363;
+  ASSERT_EQ(handler.values.size(), 3u);
+  EXPECT_NEAR(handler.values[0], start, 1e-12) << "the press passes the value on unmoved";
+  EXPECT_NEAR(handler.values[2], start + 32.0 / 64.0 / 4.0, 1e-12);
+  EXPECT_NEAR(plug.ParamAt(P::kAttack1)->NormalizedValue(), handler.values[2], 1e-12);
+  EXPECT_NE(plug.smoother1.get_release(), factorBefore) << "the handler ran";
+}
+
+TEST_F(EditorTest, SwitchClickIsAGestureAndLinkGreysAtTheNextRefresh) {
+  RecordingHandler handler;
+  plug.setComponentHandler(&handler);
+  gui->OnMouseDown(40, 130, kLeft);
+  gui->OnMouseUp(40, 130, kLeft);
+  EXPECT_EQ(handler.log, (std::vector<std::string>{"begin 1", "perform 1", "end 1"}));
+  EXPECT_EQ(handler.values, std::vector<double>{1.0});
+  EXPECT_EQ(plug.ParamAt(P::kLinkChannels)->PlainValue(), 1.0);
+  EXPECT_TRUE(plug.channel2Controls[0]->IsGrayed());
+  const IRECT redrawn = gui->Refresh();
+  EXPECT_EQ(redrawn.Intersect(IRECT(163, 111, 551, 175)), IRECT(163, 111, 551, 175));
+  EXPECT_TRUE(gui->Refresh().Empty());
+}
+
+TEST_F(EditorTest, TextStripOpensThePromptFromItsTopEdgeAndTheTypedValueIsAnEdit) {
+  RecordingHandler handler;
+  plug.setComponentHandler(&handler);
+  gui->OnMouseDown(185, 69, kLeft);  // one pixel above the strip: the knob
+  gui->OnMouseUp(185, 69, kLeft);
+  EXPECT_FALSE(gui->IsPrompting());
+  handler.log.clear();
+  gui->OnMouseDown(185, 70, kLeft);
+  gui->OnMouseUp(185, 70, kLeft);
+  ASSERT_TRUE(gui->IsPrompting());
+  EXPECT_EQ(gui->GetPrompt().Text(), "10.0");
+  EXPECT_TRUE(handler.log.empty()) << "opening the prompt is no gesture";
+  for (int i = 0; i < 4; ++i) {
+    gui->OnKeyDown(IGraphics::kKeyBackspace, IMouseMod{});
+  }
+  for (char c : std::string("500")) {
+    gui->OnKeyDown(c, IMouseMod{});
+  }
+  gui->OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
+  EXPECT_EQ(plug.ParamAt(P::kAttack1)->PlainValue(), 100.0) << "limited to the range";
+  EXPECT_EQ(handler.log, (std::vector<std::string>{"begin 4", "perform 4", "end 4"}));
+  EXPECT_EQ(handler.values.back(), 1.0);
+  EXPECT_DOUBLE_EQ(TextKnob(1)->GetValue(), 1.0);
+}
+
+TEST_F(EditorTest, RightButtonOnThePictureDoesNotPromptAndInTheEditorAsksForTheMenuOnly) {
+  IKnobMultiControlText* attack = TextKnob(1);
+  attack->OnMouseDown(185, 40, kRight);
+  EXPECT_FALSE(gui->IsPrompting());
+  attack->OnMouseDown(185, 80, kRight);
+  EXPECT_TRUE(gui->IsPrompting()) << "on the control itself any button opens the prompt in the strip";
+  gui->OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
+
+  RecordingHandler handler;
+  plug.setComponentHandler(&handler);
+  gui->OnMouseDown(185, 80, kRight);
+  gui->OnMouseUp(185, 80, kRight);
+  EXPECT_FALSE(gui->IsPrompting());
+  EXPECT_TRUE(handler.log.empty()) << "a right press is the host's context menu, never an edit";
+}
+
+TEST_F(EditorTest, AutomationAndRestoredStateShowAtTheNextRefresh) {
+  plug.ParamAt(P::kThreshold1)->SetNormalized(0.5);  // as the processing call's queue does
+  plug.SetControlFromPlug(P::kThreshold1, 0.5);
+  plug.ParamChanged(P::kThreshold1);
+  const IRECT redrawn = gui->Refresh();
+  EXPECT_EQ(redrawn, IRECT(301, 26, 344, 90));
+  EXPECT_DOUBLE_EQ(TextKnob(3)->GetValue(), 0.5);
+
+  plug.ParamAt(P::kRatio2)->SetPlain(50.0);
+  plug.RestorePreset(0);
+  gui->Refresh();
+  EXPECT_DOUBLE_EQ(TextKnob(3)->GetValue(), 1.0) << "back to the default 0 dB";
+}
+
+TEST(EditorBitmaps, DecodedOncePerProcessWhateverTheNumberOfInstances) {
+  P first{IPlugInstanceInfo{}};
+  const int decoded = BitmapCache::Instance().DecodeCount();
+  for (int id = P::kBackgroundId; id <= P::kSwitchId; ++id) {
+    EXPECT_NE(BitmapCache::Instance().Find(id), nullptr) << id;
+  }
+  {
+    P second{IPlugInstanceInfo{}};
+    P third{IPlugInstanceInfo{}};
+  }
+  EXPECT_EQ(BitmapCache::Instance().DecodeCount(), decoded);
+}
