@@ -1,6 +1,7 @@
 #include "plugin/FendleStereoCompressor.h"
 
 #include "graphics/IControl.h"
+#include "plugin/CompressorEditor.h"
 #include "plugin/PluginIdentity.h"
 
 #include <cmath>
@@ -71,7 +72,7 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       output2(nullptr, 1, 0, false),
       sink() {
   DeclareParameters();
-  BuildEditor();
+  AttachEditor(CompressorEditor::Build(*this, channel2Controls));
   StoreDefaultPreset("-");
   // Encoder and decoder add and subtract without scaling: √0.5 on both sides
   // makes the pair orthonormal, so untouched middle and side decode exactly.

@@ -45,16 +45,6 @@ public:
   };
   static constexpr int kNumChannel2Controls = 6;
 
-  // The editor: its size, refresh rate and the module's PNG resources.
-  static constexpr int kEditorWidth = 645;
-  static constexpr int kEditorHeight = 200;
-  static constexpr int kEditorFps = 25;
-  static constexpr int kBackgroundId = 101;
-  static constexpr int kKnobId = 102;         // lights from the minimum to the pointer
-  static constexpr int kCentredKnobId = 103;  // lights from the top centre to the pointer
-  static constexpr int kSwitchId = 104;
-  static constexpr int kKnobFrames = 43;
-
   // Called by the module's creation function under the module's creation mutex.
   explicit FendleStereoCompressor(const IPlugInstanceInfo& info);
   ~FendleStereoCompressor() override;
@@ -99,7 +89,6 @@ public:
 
 private:
   void DeclareParameters();
-  void BuildEditor();
   void MakeInitialConnections();
   void RerateFilters(int rate);
   void SetTimeFactors(double sampleRate);

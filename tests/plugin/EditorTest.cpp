@@ -7,6 +7,7 @@
 #include "graphics/IGraphics.h"
 #include "graphics/PixelBuffer.h"
 #include "host/vst3/IEditController.h"
+#include "plugin/CompressorEditor.h"
 #include "plugin/IKnobMultiControlText.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,6 @@ protected:
     ASSERT_NE(gui, nullptr);
     gui->DrawAll();
   }
-  void TearDown() override { plug.setComponentHandler(nullptr); }
 
   IKnobMultiControlText* TextKnob(int order) { return dynamic_cast<IKnobMultiControlText*>(gui->GetControl(order)); }
   std::uint32_t Pixel(int x, int y) const { return gui->Pixels()[y * gui->Width() + x]; }
@@ -67,7 +67,7 @@ protected:
   // filmstrip blended at the weight.
   PixelBuffer Expected(const IRECT& rect, int bitmapId, int frameTop, float weight) const {
     PixelBuffer buffer(gui->Width(), gui->Height());
-    const BitmapImage* background = BitmapCache::Instance().Find(P::kBackgroundId);
+    const BitmapImage* background = BitmapCache::Instance().Find(CompressorEditor::kBackgroundId);
     buffer.Copy(*background, IRECT(0, 0, gui->Width(), gui->Height()), 0, 0);
     buffer.Blend(*BitmapCache::Instance().Find(bitmapId), rect, 0, frameTop, weight);
     return buffer;
@@ -84,6 +84,7 @@ protected:
     return count;
   }
 
+  RecordingHandler handler;  // outlives the plug-in, which holds a reference
   P plug{IPlugInstanceInfo{}};
   IGraphics* gui = nullptr;
 };
@@ -173,8 +174,8 @@ TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
     int bitmap;
     int frameTop;
   };
-  const Case cases[] = {{1, P::kKnobId, 903}, {13, P::kCentredKnobId, 473}, {9, P::kKnobId, 0},
-                        {4, P::kKnobId, 43 * 4}, {6, P::kKnobId, 0}, {5, P::kKnobId, 43 * 30}};
+  const Case cases[] = {{1, CompressorEditor::kKnobId, 903}, {13, CompressorEditor::kCentredKnobId, 473}, {9, CompressorEditor::kKnobId, 0},
+                        {4, CompressorEditor::kKnobId, 43 * 4}, {6, CompressorEditor::kKnobId, 0}, {5, CompressorEditor::kKnobId, 43 * 30}};
   for (const Case& c : cases) {
     IControl* control = gui->GetControl(c.order);
     const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43, control->GetRECT().T + 43);
@@ -185,8 +186,8 @@ TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
 TEST_F(EditorTest, SwitchesShowFrameZeroOffAndOneOn) {
   const IRECT middleSide(25, 36, 78, 68);
   const IRECT enable1(94, 36, 147, 68);
-  EXPECT_EQ(Differences(Expected(middleSide, P::kSwitchId, 0, 1.0f), middleSide), 0);
-  EXPECT_EQ(Differences(Expected(enable1, P::kSwitchId, 32, 1.0f), enable1), 0);
+  EXPECT_EQ(Differences(Expected(middleSide, CompressorEditor::kSwitchId, 0, 1.0f), middleSide), 0);
+  EXPECT_EQ(Differences(Expected(enable1, CompressorEditor::kSwitchId, 32, 1.0f), enable1), 0);
 }
 
 TEST_F(EditorTest, ValueTextsWithTheirUnitsSitCentredInTheirStrips) {
@@ -203,7 +204,7 @@ TEST_F(EditorTest, ValueTextsWithTheirUnitsSitCentredInTheirStrips) {
   for (const Case& c : cases) {
     const IRECT strip = TextKnob(c.order)->TextRect();
     PixelBuffer expected(gui->Width(), gui->Height());
-    expected.Copy(*BitmapCache::Instance().Find(P::kBackgroundId), IRECT(0, 0, 645, 200), 0, 0);
+    expected.Copy(*BitmapCache::Instance().Find(CompressorEditor::kBackgroundId), IRECT(0, 0, 645, 200), 0, 0);
     font->Draw(expected, c.text, strip, IText::kAlignCenter, IColor(255, 0, 0, 0), 1.0f);
     EXPECT_EQ(Differences(expected, strip), 0) << c.text;
   }
@@ -223,11 +224,11 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
     strip.H = 1849;
     strip.N = 43;
     IKnobMultiControlText::SourceOffset(strip, IKnobMultiControlText::FrameForValue(n, 43), srcX, srcY);
-    EXPECT_EQ(Differences(Expected(picture, P::kKnobId, srcY, 0.25f), picture), 0) << "greyed control " << order;
+    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, srcY, 0.25f), picture), 0) << "greyed control " << order;
     EXPECT_NE(gui->FindControl(picture.L + 5, picture.T + 5), control);
   }
   const IRECT attack1(163, 26, 206, 69);
-  EXPECT_EQ(Differences(Expected(attack1, P::kKnobId, 43 * 13, 1.0f), attack1), 0) << "channel 1 stays whole";
+  EXPECT_EQ(Differences(Expected(attack1, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack1), 0) << "channel 1 stays whole";
   EXPECT_EQ(gui->FindControl(170, 30), gui->GetControl(1));
   EXPECT_EQ(gui->FindControl(600, 80), gui->GetControl(13));
   EXPECT_EQ(gui->FindControl(30, 125), gui->GetControl(15));
@@ -241,11 +242,10 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
   Set(plug, P::kLinkChannels, 0.0);
   gui->Refresh();
   const IRECT attack2(163, 111, 206, 154);
-  EXPECT_EQ(Differences(Expected(attack2, P::kKnobId, 43 * 13, 1.0f), attack2), 0) << "whole again when unlinked";
+  EXPECT_EQ(Differences(Expected(attack2, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack2), 0) << "whole again when unlinked";
 }
 
 TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {
-  RecordingHandler handler;
   plug.setComponentHandler(&handler);
   const double factorBefore = plug.smoother1.get_release();
   gui->OnMouseDown(180, 40, kLeft);
@@ -262,7 +262,6 @@ TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {
 }
 
 TEST_F(EditorTest, SwitchClickIsAGestureAndLinkGreysAtTheNextRefresh) {
-  RecordingHandler handler;
   plug.setComponentHandler(&handler);
   gui->OnMouseDown(40, 130, kLeft);
   gui->OnMouseUp(40, 130, kLeft);
@@ -276,7 +275,6 @@ TEST_F(EditorTest, SwitchClickIsAGestureAndLinkGreysAtTheNextRefresh) {
 }
 
 TEST_F(EditorTest, TextStripOpensThePromptFromItsTopEdgeAndTheTypedValueIsAnEdit) {
-  RecordingHandler handler;
   plug.setComponentHandler(&handler);
   gui->OnMouseDown(185, 69, kLeft);  // one pixel above the strip: the knob
   gui->OnMouseUp(185, 69, kLeft);
@@ -308,7 +306,6 @@ TEST_F(EditorTest, RightButtonOnThePictureDoesNotPromptAndInTheEditorAsksForTheM
   EXPECT_TRUE(gui->IsPrompting()) << "on the control itself any button opens the prompt in the strip";
   gui->OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
 
-  RecordingHandler handler;
   plug.setComponentHandler(&handler);
   gui->OnMouseDown(185, 80, kRight);
   gui->OnMouseUp(185, 80, kRight);
@@ -333,7 +330,7 @@ TEST_F(EditorTest, AutomationAndRestoredStateShowAtTheNextRefresh) {
 TEST(EditorBitmaps, DecodedOncePerProcessWhateverTheNumberOfInstances) {
   P first{IPlugInstanceInfo{}};
   const int decoded = BitmapCache::Instance().DecodeCount();
-  for (int id = P::kBackgroundId; id <= P::kSwitchId; ++id) {
+  for (int id = CompressorEditor::kBackgroundId; id <= CompressorEditor::kSwitchId; ++id) {
     EXPECT_NE(BitmapCache::Instance().Find(id), nullptr) << id;
   }
   {

@@ -1,11 +1,10 @@
-// The editor the constructor builds: a background picture, thirteen knobs
-// and four switches, each bound to a parameter.
-#include "plugin/FendleStereoCompressor.h"
+#include "plugin/CompressorEditor.h"
 
 #include "graphics/IGraphics.h"
 #include "graphics/IKnobMultiControl.h"
 #include "graphics/ISwitchControl.h"
 #include "graphics/MakePlatformGraphics.h"
+#include "plugin/FendleStereoCompressor.h"
 #include "plugin/IKnobMultiControlText.h"
 
 #include <memory>
@@ -46,8 +45,8 @@ constexpr ControlPlace kControls[] = {
 
 }  // namespace
 
-void FendleStereoCompressor::BuildEditor() {
-  std::unique_ptr<IGraphics> graphics(MakePlatformGraphics(*this, kEditorWidth, kEditorHeight, kEditorFps));
+IGraphics* CompressorEditor::Build(IGraphicsDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]) {
+  std::unique_ptr<IGraphics> graphics(MakePlatformGraphics(plug, kWidth, kHeight, kFps));
   graphics->AttachBackground(graphics->LoadBitmap(kBackgroundId, 1));
   const IBitmap knob = graphics->LoadBitmap(kKnobId, kKnobFrames);
   const IBitmap dryWetKnob = graphics->LoadBitmap(kCentredKnobId, kKnobFrames);
@@ -59,15 +58,15 @@ void FendleStereoCompressor::BuildEditor() {
   for (const ControlPlace& c : kControls) {
     IControl* control = nullptr;
     switch (c.kind) {
-      case kTextKnob: control = new IKnobMultiControlText(this, c.rect, c.param, &knob, &text, c.unit); break;
-      case kKnob: control = new IKnobMultiControl(this, c.rect.L, c.rect.T, c.param, knob); break;
-      case kDryWetKnob: control = new IKnobMultiControl(this, c.rect.L, c.rect.T, c.param, dryWetKnob); break;
-      case kSwitch: control = new ISwitchControl(this, c.rect.L, c.rect.T, c.param, switchBitmap); break;
+      case kTextKnob: control = new IKnobMultiControlText(&plug, c.rect, c.param, &knob, &text, c.unit); break;
+      case kKnob: control = new IKnobMultiControl(&plug, c.rect.L, c.rect.T, c.param, knob); break;
+      case kDryWetKnob: control = new IKnobMultiControl(&plug, c.rect.L, c.rect.T, c.param, dryWetKnob); break;
+      case kSwitch: control = new ISwitchControl(&plug, c.rect.L, c.rect.T, c.param, switchBitmap); break;
     }
     graphics->AddControl(control);
-    if (c.param >= kAttack2 && c.param <= kMakeup2) {
-      channel2Controls[c.param - kAttack2] = control;
+    if (c.param >= P::kAttack2 && c.param <= P::kMakeup2) {
+      channel2Controls[c.param - P::kAttack2] = control;
     }
   }
-  AttachEditor(graphics.release());
+  return graphics.release();
 }

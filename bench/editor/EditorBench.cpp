@@ -1,0 +1,87 @@
+// The editor's drawing and the cost of an editor at construction.
+//   FullRedraw: every pixel of the 645 x 200 editor (target: at most 2 ms).
+//   RefreshUnchanged: a refresh with nothing changed; "pixels" must be 0.
+//   RefreshOneKnob: a refresh after the host moved one knob.
+//   Construct: an instance with its editor; BuildEditorAlone: the editor part
+//   of it, so construction without the editor is the difference. "decodes"
+//   counts PNG decodes in the process: 4, whatever the number of instances.
+#include "graphics/BitmapCache.h"
+#include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
+#include "plugin/CompressorEditor.h"
+#include "plugin/FendleStereoCompressor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using P = FendleStereoCompressor;
+
+struct Edited {
+  Edited() {
+    plug.RestorePreset(0);
+    gui = plug.GetGUI();
+    gui->DrawAll();
+  }
+  P plug{IPlugInstanceInfo{}};
+  IGraphics* gui = nullptr;
+};
+
+void FullRedraw(benchmark::State& state) {
+  Edited e;
+  for (auto _ : state) {
+    e.gui->DrawAll();
+    benchmark::DoNotOptimize(e.gui->Pixels()[0]);
+  }
+}
+BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
+
+void RefreshUnchanged(benchmark::State& state) {
+  Edited e;
+  long pixels = 0;
+  for (auto _ : state) {
+    const IRECT r = e.gui->Refresh();
+    pixels += static_cast<long>(r.W()) * r.H();
+  }
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
+BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+void RefreshOneKnob(benchmark::State& state) {
+  Edited e;
+  long pixels = 0;
+  int i = 0;
+  for (auto _ : state) {
+    e.plug.SetControlFromPlug(P::kAttack1, (i++ % 2) ? 0.25 : 0.75);
+    const IRECT r = e.gui->Refresh();
+    pixels += static_cast<long>(r.W()) * r.H();
+  }
+  state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(RefreshOneKnob)->Unit(benchmark::kMicrosecond);
+
+void Construct(benchmark::State& state) {
+  for (auto _ : state) {
+    auto plug = std::make_unique<P>(IPlugInstanceInfo{});
+    benchmark::DoNotOptimize(plug.get());
+  }
+  state.counters["decodes"] = BitmapCache::Instance().DecodeCount();
+}
+BENCHMARK(Construct)->Unit(benchmark::kMicrosecond);
+
+void BuildEditorAlone(benchmark::State& state) {
+  P plug{IPlugInstanceInfo{}};
+  IControl* channel2[CompressorEditor::kNumChannel2Controls] = {};
+  for (auto _ : state) {
+    std::unique_ptr<IGraphics> gui(CompressorEditor::Build(plug, channel2));
+    benchmark::DoNotOptimize(gui.get());
+  }
+  state.counters["decodes"] = BitmapCache::Instance().DecodeCount();
+}
+BENCHMARK(BuildEditorAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
