@@ -107,6 +107,10 @@ IRECT IGraphics::Refresh() {
     DrawAll();
     return IRECT(0, 0, mWidth, mHeight);
   }
+  if (mPromptControl && mPromptControl->IsGrayed()) {
+    // A control greyed while its prompt is open takes no typed value either.
+    ClosePrompt();
+  }
   IRECT total;
   // Rectangles first, drawing after: a control drawn for a neighbour's
   // rectangle must already show its own new state.

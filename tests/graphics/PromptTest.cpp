@@ -134,6 +134,15 @@ TEST_F(PromptTest, TakesAtMost31PrintableCharactersAndEditsAtTheCaret) {
   EXPECT_EQ(graphics.GetPrompt().Caret(), 1);
 }
 
+TEST_F(PromptTest, GreyingTheControlClosesItsPromptAtTheNextRefresh) {
+  Retype("80");
+  control->SetGrayed(true);  // as the plug-in's handler does, from any thread
+  graphics.Refresh();
+  EXPECT_FALSE(graphics.IsPrompting());
+  EXPECT_FALSE(graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{}));
+  EXPECT_TRUE(delegate.log.empty());
+}
+
 TEST_F(PromptTest, PromptIsRefusedForUnboundOrDisabledControls) {
   graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
   auto* unbound = new PromptingControl(&delegate, IRECT(60, 10, 90, 30), -1);
