@@ -336,6 +336,12 @@ void IGraphics::OnFocusLost() {
   }
 }
 
+void IGraphics::EndInteraction() {
+  OnFocusLost();
+  mCapture = nullptr;
+  EndGesture();
+}
+
 void IGraphics::CommitPrompt() {
   IControl* control = mPromptControl;
   double value = 0.0;

@@ -97,6 +97,9 @@ public:
   bool OnKeyDown(int key, const IMouseMod& mod);
   // Cancels an open prompt.
   void OnFocusLost();
+  // The window goes away: the prompt is cancelled, a held button let go and
+  // an open gesture ended with the host, so none stays open.
+  void EndInteraction();
 
   // From IControl::SetDirty: the control's value as an editor edit, inside
   // the gesture of the press that started it, or as a gesture of its own.

@@ -68,6 +68,15 @@ TEST_F(IGraphicsTest, DragIsOneGestureWithAnEditForEveryMove) {
   EXPECT_EQ(delegate.log, (Log{"begin 1", "set 1 0.125", "set 1 0.25", "end 1"}));
 }
 
+TEST_F(IGraphicsTest, EndingTheInteractionClosesAnOpenGesture) {
+  graphics.OnMouseDown(11, 11, kLeft);
+  graphics.OnMouseDrag(11, 6, 0, -5, kLeft);
+  graphics.EndInteraction();  // the window closed with the button held
+  graphics.OnMouseDrag(11, 1, 0, -5, kLeft);
+  graphics.OnMouseUp(11, 1, kLeft);
+  EXPECT_EQ(delegate.log, (Log{"begin 1", "set 1 0.125", "end 1"}));
+}
+
 TEST_F(IGraphicsTest, SwitchClickIsOneGesture) {
   auto* sw = new ISwitchControl(&delegate, 60, 40, 3, SwitchStrip());
   graphics.AddControl(sw);
