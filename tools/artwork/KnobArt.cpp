@@ -82,6 +82,30 @@ void DrawGrip(cairo_t* cr, double angle) {
   }
 }
 
+// Spun metal: two soft highlights opposite each other, facing the light,
+// as a turned cap shows them; a mesh of thin sectors makes the cone.
+void DrawSpin(cairo_t* cr, double r) {
+  constexpr int kSectors = 72;
+  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  for (int i = 0; i < kSectors; ++i) {
+    const double a0 = 2 * M_PI * i / kSectors;
+    const double a1 = 2 * M_PI * (i + 1) / kSectors;
+    const auto shine = [](double a) { return std::pow(0.5 + 0.5 * std::cos(2 * (a + M_PI / 4)), 3.0); };
+    cairo_mesh_pattern_begin_patch(mesh);
+    cairo_mesh_pattern_move_to(mesh, kCentre, kCentre);
+    cairo_mesh_pattern_line_to(mesh, X(a0, r + 0.5), Y(a0, r + 0.5));
+    cairo_mesh_pattern_line_to(mesh, X(a1, r + 0.5), Y(a1, r + 0.5));
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 0, 1, 1, 1, 0.5 * (shine(a0) + shine(a1)) * 0.22);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 1, 1, 1, 1, shine(a0) * 0.22);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 2, 1, 1, 1, shine(a1) * 0.22);
+    cairo_mesh_pattern_end_patch(mesh);
+  }
+  cairo_arc(cr, kCentre, kCentre, r, 0, 2 * M_PI);
+  cairo_set_source(cr, mesh);
+  cairo_fill(cr);
+  cairo_pattern_destroy(mesh);
+}
+
 void DrawCap(cairo_t* cr) {
   const double r = kCapRadius;
   // The cap stands proud of the body and drops a small shadow on it.
@@ -89,12 +113,13 @@ void DrawCap(cairo_t* cr) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   cairo_fill(cr);
   cairo_pattern_t* face = cairo_pattern_create_linear(kCentre - r, kCentre - r, kCentre + r, kCentre + r);
-  cairo_pattern_add_color_stop_rgb(face, 0.0, 0.80, 0.81, 0.81);
-  cairo_pattern_add_color_stop_rgb(face, 1.0, 0.40, 0.41, 0.43);
+  cairo_pattern_add_color_stop_rgb(face, 0.0, 0.72, 0.73, 0.73);
+  cairo_pattern_add_color_stop_rgb(face, 1.0, 0.36, 0.37, 0.39);
   cairo_arc(cr, kCentre, kCentre, r, 0, 2 * M_PI);
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);
+  DrawSpin(cr, r);
   // A soft sheen on the upper half, as on a slightly domed cap.
   cairo_pattern_t* sheen =
       cairo_pattern_create_radial(kCentre - 3.0, kCentre - 4.0, 0.5, kCentre - 1.5, kCentre - 2.0, r);
@@ -114,8 +139,8 @@ void DrawPointer(cairo_t* cr, double angle) {
   const double inner = 3.2;
   const double outer = kCapRadius - 1.3;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 2.4);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_set_line_width(cr, 2.8);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
   cairo_move_to(cr, X(angle, inner) + 0.3, Y(angle, inner) + 0.7);
   cairo_line_to(cr, X(angle, outer) + 0.3, Y(angle, outer) + 0.7);
   cairo_stroke(cr);
