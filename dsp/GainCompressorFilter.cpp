@@ -47,9 +47,14 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
     : TypedBaseFilter<T>(channels, channels),
       inverse_threshold(1.0),
       ratio(1.0),
-      softness(0.0001) {
-  gain_table.reserve(GAIN_TABLE_SIZE);
-  rebuild_gain_table();
+      softness(0.0001),
+      gain_table(GAIN_TABLE_SIZE, 1.0),
+      entry_generation(GAIN_TABLE_SIZE, 0),
+      table_generation(0),
+      table_complete(true),
+      table_form(TableForm::flat),
+      gain_scale(0.0) {
+  // Ratio 1 is the flat curve the table was filled with: complete as it stands.
 }
 
 template <typename T>
@@ -98,52 +103,98 @@ double GainCompressorFilter<T>::get_softness() const {
 
 template <typename T>
 const std::vector<double>& GainCompressorFilter<T>::get_gain_table() const {
+  if (!table_complete) {
+    complete_table();
+  }
   return gain_table;
 }
 
 template <typename T>
 void GainCompressorFilter<T>::rebuild_gain_table() {
-  const std::vector<double>& decibels = decibel_table();
-  // resize() within the reserved capacity does not allocate.
-  gain_table.resize(GAIN_TABLE_SIZE);
-  double* gains = gain_table.data();
   if (ratio == 1.0) {
     // ((1 - 1)·K) / 1 is 0 for every finite K: the curve is flat.
-    std::fill(gains, gains + GAIN_TABLE_SIZE, 1.0);
-    return;
+    table_form = TableForm::flat;
+  } else {
+    // t = L + sqrt(L·L + s) grows with L and is never negative, so the last
+    // entry has the most negative exponent: when that one is in range, all are.
+    gain_scale = log2_gain_scale(ratio);
+    const double l_max = decibel_table()[GAIN_TABLE_SIZE - 1];
+    const double y_max = (l_max + std::sqrt(l_max * l_max + softness)) * gain_scale;
+    // Softness so large that gains leave the normal range: the formula as it stands.
+    table_form = y_max >= -1000.0 && y_max <= 0.0 ? TableForm::kernel : TableForm::formula;
   }
-  // t = L + sqrt(L·L + s) grows with L and is never negative, so the last
-  // entry has the most negative exponent: when that one is in range, all are.
-  const double scale = log2_gain_scale(ratio);
-  const double l_max = decibels[GAIN_TABLE_SIZE - 1];
-  const double y_max = (l_max + std::sqrt(l_max * l_max + softness)) * scale;
-  if (y_max >= -1000.0 && y_max <= 0.0) {
-    // Entry 0 is computed from a placeholder and then set.
-    detail::fill_gains(decibels.data(), gains, GAIN_TABLE_SIZE, scale, softness);
-    gains[0] = 1.0;
-    return;
-  }
-  // Softness so large that gains leave the normal range: the formula as it stands.
-  gains[0] = 1.0;
-  for (int i = 1; i < GAIN_TABLE_SIZE; ++i) {
-    gains[i] = direct_gain(decibels[static_cast<std::size_t>(i)], ratio, softness);
+  table_complete = false;
+  if (++table_generation == 0) {
+    // Once in 2^32 changes the stamps would come round again: start them afresh.
+    std::fill(entry_generation.begin(), entry_generation.end(), 0u);
+    table_generation = 1;
   }
 }
 
 template <typename T>
+double GainCompressorFilter<T>::entry_value(int index) const {
+  if (index == 0 || table_form == TableForm::flat) {
+    return 1.0;
+  }
+  const double decibels = decibel_table()[static_cast<std::size_t>(index)];
+  if (table_form == TableForm::kernel) {
+    return detail::gain_entry(decibels, gain_scale, softness);
+  }
+  return direct_gain(decibels, ratio, softness);
+}
+
+template <typename T>
+void GainCompressorFilter<T>::complete_table() const {
+  double* gains = gain_table.data();
+  if (table_form == TableForm::kernel) {
+    // Entry 0 is computed from a placeholder and then set.
+    detail::fill_gains(decibel_table().data(), gains, GAIN_TABLE_SIZE, gain_scale, softness);
+    gains[0] = 1.0;
+  } else if (table_form == TableForm::flat) {
+    std::fill(gains, gains + GAIN_TABLE_SIZE, 1.0);
+  } else {
+    for (int i = 0; i < GAIN_TABLE_SIZE; ++i) {
+      gains[i] = entry_value(i);
+    }
+  }
+  std::fill(entry_generation.begin(), entry_generation.end(), table_generation);
+  table_complete = true;
+}
+
+namespace {
+
+// The index is decided in floating point, so that only values in range are
+// converted: truncating NaN, infinities or values beyond the int range would
+// be undefined. Anything in (-1, 0) truncates to entry 0.
+template <typename T>
+int table_index(T v) {
+  return (v > T(-1) && v < T(kTableSize)) ? static_cast<int>(v) : kTableSize - 1;
+}
+
+}  // namespace
+
+template <typename T>
 void GainCompressorFilter<T>::compute(std::int64_t size) {
-  const double* table = gain_table.data();
+  double* table = gain_table.data();
+  std::uint32_t* stamps = entry_generation.data();
+  const std::uint32_t current = table_generation;
+  const bool complete = table_complete;
   const T inverse = static_cast<T>(inverse_threshold);
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
+    if (complete) {
+      for (std::int64_t n = 0; n < size; ++n) {
+        y[n] = static_cast<T>(table[table_index((x[n] * inverse) * T(64))]);
+      }
+      continue;
+    }
     for (std::int64_t n = 0; n < size; ++n) {
-      const T v = (x[n] * inverse) * T(64);
-      // The index is decided in floating point, so that only values in range
-      // are converted: truncating NaN, infinities or values beyond the int
-      // range would be undefined. Anything in (-1, 0) truncates to entry 0.
-      const int i = (v > T(-1) && v < T(GAIN_TABLE_SIZE)) ? static_cast<int>(v)
-                                                          : GAIN_TABLE_SIZE - 1;
+      const int i = table_index((x[n] * inverse) * T(64));
+      if (stamps[i] != current) {
+        table[i] = entry_value(i);
+        stamps[i] = current;
+      }
       y[n] = static_cast<T>(table[i]);
     }
   }

@@ -28,18 +28,34 @@ public:
   double get_inverse_threshold() const;
   double get_ratio() const;
   double get_softness() const;
+  // The whole table for the current settings; brings every entry not yet
+  // computed up to date first.
   const std::vector<double>& get_gain_table() const;
 
 protected:
+  // How the entries of the current settings are computed.
+  enum class TableForm { flat, kernel, formula };
+
   void compute(std::int64_t size) override;
-  // Rewrites the table in place within the capacity reserved at construction:
-  // a rebuild never allocates.
+  // Makes every entry stale in constant time: an entry is computed when a
+  // sample first reads it, so a block pays only for the entries it reads and
+  // any number of changes before it cost one entry each. Never allocates.
   void rebuild_gain_table();
+  double entry_value(int index) const;
+  void complete_table() const;
 
   double inverse_threshold;
   double ratio;
   double softness;
-  std::vector<double> gain_table;
+  // Entry i is current when entry_generation[i] equals table_generation; both
+  // arrays are sized once, at construction. Mutable: filling in an entry does
+  // not change the curve the settings define.
+  mutable std::vector<double> gain_table;
+  mutable std::vector<std::uint32_t> entry_generation;
+  std::uint32_t table_generation;
+  mutable bool table_complete;
+  TableForm table_form;
+  double gain_scale;
 };
 
 }  // namespace Fendle

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -19,29 +21,122 @@ namespace {
 // exp2 splits its argument y into whole 256ths of an octave, n, and a
 // remainder of at most 1/512 octave: 2^y = 2^(n >> 8) · 2^((n & 255)/256) · e^z
 // with |z| <= ln2/512, where the series to z^4 is exact to below 1e-16.
+// Every kernel takes exactly these steps, each a correctly rounded add,
+// multiply or square root and no fused multiply-add, so all of them give the
+// same bits on every processor.
 constexpr int kFractionBits = 8;
 constexpr int kFractions = 1 << kFractionBits;
 constexpr double kLn2 = 0.6931471805599453094172321214581765680755;
 constexpr double kRoundMagic = 6755399441055744.0;  // 1.5 · 2^52: adding it rounds to an integer
+constexpr double kStep = kLn2 / kFractions;
+constexpr double kC4 = 1.0 / 24.0;
+constexpr double kC3 = 1.0 / 6.0;
+constexpr double kC2 = 0.5;
 
-const std::array<double, kFractions>& exp2_fractions() {
-  static const std::array<double, kFractions> table = [] {
-    std::array<double, kFractions> t{};
-    for (int j = 0; j < kFractions; ++j) {
-      t[static_cast<std::size_t>(j)] = std::exp2(j / static_cast<double>(kFractions));
-    }
-    return t;
-  }();
-  return table;
+// 2^(j/256) for j in [0, 256), written out so that every build, whatever its
+// C library's exp2, starts from the same bits.
+constexpr std::array<double, kFractions> kExp2Fractions = {
+    0x1p+0, 0x1.00b1afa5abcbfp+0, 0x1.0163da9fb3335p+0, 0x1.02168143b0281p+0,
+    0x1.02c9a3e778061p+0, 0x1.037d42e11bbccp+0, 0x1.04315e86e7f85p+0, 0x1.04e5f72f654b1p+0,
+    0x1.059b0d3158574p+0, 0x1.0650a0e3c1f89p+0, 0x1.0706b29ddf6dep+0, 0x1.07bd42b72a836p+0,
+    0x1.0874518759bc8p+0, 0x1.092bdf66607ep+0, 0x1.09e3ecac6f383p+0, 0x1.0a9c79b1f3919p+0,
+    0x1.0b5586cf9890fp+0, 0x1.0c0f145e46c85p+0, 0x1.0cc922b7247f7p+0, 0x1.0d83b23395decp+0,
+    0x1.0e3ec32d3d1a2p+0, 0x1.0efa55fdfa9c5p+0, 0x1.0fb66affed31bp+0, 0x1.1073028d7233ep+0,
+    0x1.11301d0125b51p+0, 0x1.11edbab5e2ab6p+0, 0x1.12abdc06c31ccp+0, 0x1.136a814f204abp+0,
+    0x1.1429aaea92dep+0, 0x1.14e95934f312ep+0, 0x1.15a98c8a58e51p+0, 0x1.166a45471c3c2p+0,
+    0x1.172b83c7d517bp+0, 0x1.17ed48695bbcp+0, 0x1.18af9388c8deap+0, 0x1.1972658375d2fp+0,
+    0x1.1a35beb6fcb75p+0, 0x1.1af99f8138a1cp+0, 0x1.1bbe084045cd4p+0, 0x1.1c82f95281c6bp+0,
+    0x1.1d4873168b9aap+0, 0x1.1e0e75eb44027p+0, 0x1.1ed5022fcd91dp+0, 0x1.1f9c18438ce4dp+0,
+    0x1.2063b88628cd6p+0, 0x1.212be3578a819p+0, 0x1.21f49917ddc96p+0, 0x1.22bdda27912d1p+0,
+    0x1.2387a6e756238p+0, 0x1.2451ffb82140ap+0, 0x1.251ce4fb2a63fp+0, 0x1.25e85711ece75p+0,
+    0x1.26b4565e27cddp+0, 0x1.2780e341ddf29p+0, 0x1.284dfe1f56381p+0, 0x1.291ba7591bb7p+0,
+    0x1.29e9df51fdee1p+0, 0x1.2ab8a66d10f13p+0, 0x1.2b87fd0dad99p+0, 0x1.2c57e39771b2fp+0,
+    0x1.2d285a6e4030bp+0, 0x1.2df961f641589p+0, 0x1.2ecafa93e2f56p+0, 0x1.2f9d24abd886bp+0,
+    0x1.306fe0a31b715p+0, 0x1.31432edeeb2fdp+0, 0x1.32170fc4cd831p+0, 0x1.32eb83ba8ea32p+0,
+    0x1.33c08b26416ffp+0, 0x1.3496266e3fa2dp+0, 0x1.356c55f929ff1p+0, 0x1.36431a2de883bp+0,
+    0x1.371a7373aa9cbp+0, 0x1.37f26231e754ap+0, 0x1.38cae6d05d866p+0, 0x1.39a401b7140efp+0,
+    0x1.3a7db34e59ff7p+0, 0x1.3b57fbfec6cf4p+0, 0x1.3c32dc313a8e5p+0, 0x1.3d0e544ede173p+0,
+    0x1.3dea64c123422p+0, 0x1.3ec70df1c5175p+0, 0x1.3fa4504ac801cp+0, 0x1.40822c367a024p+0,
+    0x1.4160a21f72e2ap+0, 0x1.423fb2709468ap+0, 0x1.431f5d950a897p+0, 0x1.43ffa3f84b9d4p+0,
+    0x1.44e086061892dp+0, 0x1.45c2042a7d232p+0, 0x1.46a41ed1d0057p+0, 0x1.4786d668b3237p+0,
+    0x1.486a2b5c13cdp+0, 0x1.494e1e192aed2p+0, 0x1.4a32af0d7d3dep+0, 0x1.4b17dea6db7d7p+0,
+    0x1.4bfdad5362a27p+0, 0x1.4ce41b817c114p+0, 0x1.4dcb299fddd0dp+0, 0x1.4eb2d81d8abffp+0,
+    0x1.4f9b2769d2ca7p+0, 0x1.508417f4531eep+0, 0x1.516daa2cf6642p+0, 0x1.5257de83f4eefp+0,
+    0x1.5342b569d4f82p+0, 0x1.542e2f4f6ad27p+0, 0x1.551a4ca5d920fp+0, 0x1.56070dde910d2p+0,
+    0x1.56f4736b527dap+0, 0x1.57e27dbe2c4cfp+0, 0x1.58d12d497c7fdp+0, 0x1.59c0827ff07ccp+0,
+    0x1.5ab07dd485429p+0, 0x1.5ba11fba87a03p+0, 0x1.5c9268a5946b7p+0, 0x1.5d84590998b93p+0,
+    0x1.5e76f15ad2148p+0, 0x1.5f6a320dceb71p+0, 0x1.605e1b976dc09p+0, 0x1.6152ae6cdf6f4p+0,
+    0x1.6247eb03a5585p+0, 0x1.633dd1d1929fdp+0, 0x1.6434634ccc32p+0, 0x1.652b9febc8fb7p+0,
+    0x1.6623882552225p+0, 0x1.671c1c70833f6p+0, 0x1.68155d44ca973p+0, 0x1.690f4b19e9538p+0,
+    0x1.6a09e667f3bcdp+0, 0x1.6b052fa75173ep+0, 0x1.6c012750bdabfp+0, 0x1.6cfdcddd47645p+0,
+    0x1.6dfb23c651a2fp+0, 0x1.6ef9298593ae5p+0, 0x1.6ff7df9519484p+0, 0x1.70f7466f42e87p+0,
+    0x1.71f75e8ec5f74p+0, 0x1.72f8286ead08ap+0, 0x1.73f9a48a58174p+0, 0x1.74fbd35d7cbfdp+0,
+    0x1.75feb564267c9p+0, 0x1.77024b1ab6e09p+0, 0x1.780694fde5d3fp+0, 0x1.790b938ac1cf6p+0,
+    0x1.7a11473eb0187p+0, 0x1.7b17b0976cfdbp+0, 0x1.7c1ed0130c132p+0, 0x1.7d26a62ff86fp+0,
+    0x1.7e2f336cf4e62p+0, 0x1.7f3878491c491p+0, 0x1.80427543e1a12p+0, 0x1.814d2add106d9p+0,
+    0x1.82589994cce13p+0, 0x1.8364c1eb941f7p+0, 0x1.8471a4623c7adp+0, 0x1.857f4179f5b21p+0,
+    0x1.868d99b4492edp+0, 0x1.879cad931a436p+0, 0x1.88ac7d98a6699p+0, 0x1.89bd0a478580fp+0,
+    0x1.8ace5422aa0dbp+0, 0x1.8be05bad61778p+0, 0x1.8cf3216b5448cp+0, 0x1.8e06a5e0866d9p+0,
+    0x1.8f1ae99157736p+0, 0x1.902fed0282c8ap+0, 0x1.9145b0b91ffc6p+0, 0x1.925c353aa2fe2p+0,
+    0x1.93737b0cdc5e5p+0, 0x1.948b82b5f98e5p+0, 0x1.95a44cbc8520fp+0, 0x1.96bdd9a7670b3p+0,
+    0x1.97d829fde4e5p+0, 0x1.98f33e47a22a2p+0, 0x1.9a0f170ca07bap+0, 0x1.9b2bb4d53fe0dp+0,
+    0x1.9c49182a3f09p+0, 0x1.9d674194bb8d5p+0, 0x1.9e86319e32323p+0, 0x1.9fa5e8d07f29ep+0,
+    0x1.a0c667b5de565p+0, 0x1.a1e7aed8eb8bbp+0, 0x1.a309bec4a2d33p+0, 0x1.a42c980460ad8p+0,
+    0x1.a5503b23e255dp+0, 0x1.a674a8af46052p+0, 0x1.a799e1330b358p+0, 0x1.a8bfe53c12e59p+0,
+    0x1.a9e6b5579fdbfp+0, 0x1.ab0e521356ebap+0, 0x1.ac36bbfd3f37ap+0, 0x1.ad5ff3a3c2774p+0,
+    0x1.ae89f995ad3adp+0, 0x1.afb4ce622f2ffp+0, 0x1.b0e07298db666p+0, 0x1.b20ce6c9a8952p+0,
+    0x1.b33a2b84f15fbp+0, 0x1.b468415b749b1p+0, 0x1.b59728de5593ap+0, 0x1.b6c6e29f1c52ap+0,
+    0x1.b7f76f2fb5e47p+0, 0x1.b928cf22749e4p+0, 0x1.ba5b030a1064ap+0, 0x1.bb8e0b79a6f1fp+0,
+    0x1.bcc1e904bc1d2p+0, 0x1.bdf69c3f3a207p+0, 0x1.bf2c25bd71e09p+0, 0x1.c06286141b33dp+0,
+    0x1.c199bdd85529cp+0, 0x1.c2d1cd9fa652cp+0, 0x1.c40ab5fffd07ap+0, 0x1.c544778fafb22p+0,
+    0x1.c67f12e57d14bp+0, 0x1.c7ba88988c933p+0, 0x1.c8f6d9406e7b5p+0, 0x1.ca3405751c4dbp+0,
+    0x1.cb720dcef9069p+0, 0x1.ccb0f2e6d1675p+0, 0x1.cdf0b555dc3fap+0, 0x1.cf3155b5bab74p+0,
+    0x1.d072d4a07897cp+0, 0x1.d1b532b08c968p+0, 0x1.d2f87080d89f2p+0, 0x1.d43c8eacaa1d6p+0,
+    0x1.d5818dcfba487p+0, 0x1.d6c76e862e6d3p+0, 0x1.d80e316c98398p+0, 0x1.d955d71ff6075p+0,
+    0x1.da9e603db3285p+0, 0x1.dbe7cd63a8315p+0, 0x1.dd321f301b46p+0, 0x1.de7d5641c0658p+0,
+    0x1.dfc97337b9b5fp+0, 0x1.e11676b197d17p+0, 0x1.e264614f5a129p+0, 0x1.e3b333b16ee12p+0,
+    0x1.e502ee78b3ff6p+0, 0x1.e653924676d76p+0, 0x1.e7a51fbc74c83p+0, 0x1.e8f7977cdb74p+0,
+    0x1.ea4afa2a490dap+0, 0x1.eb9f4867cca6ep+0, 0x1.ecf482d8e67f1p+0, 0x1.ee4aaa218851p+0,
+    0x1.efa1bee615a27p+0, 0x1.f0f9c1cb6412ap+0, 0x1.f252b376bba97p+0, 0x1.f3ac948dd7274p+0,
+    0x1.f50765b6e454p+0, 0x1.f6632798844f8p+0, 0x1.f7bfdad9cbe14p+0, 0x1.f91d802243c89p+0,
+    0x1.fa7c1819e90d8p+0, 0x1.fbdba3692d514p+0, 0x1.fd3c22b8f71f1p+0, 0x1.fe9d96b2a23d9p+0};
+
+std::uint64_t bits_of(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+double from_bits(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
 }
 
 }  // namespace
 
+double gain_entry(double decibels, double scale, double softness) {
+  const double t = decibels + std::sqrt((decibels * decibels) + softness);
+  const double y = t * (scale * kFractions);  // log2 of the gain, in 256ths of an octave
+  const double biased = y + kRoundMagic;
+  const double z = (y - (biased - kRoundMagic)) * kStep;
+  double p = (kC4 * z) + kC3;
+  p = (p * z) + kC2;
+  p = (p * z) + 1.0;
+  p = (p * z) + 1.0;
+  // The rounded integer sits in the low mantissa bits of `biased`.
+  const std::uint64_t n = bits_of(biased) - bits_of(kRoundMagic);
+  const std::uint64_t j = n & (kFractions - 1);
+  // (n - j)/256 whole octaves go straight into the exponent field; unsigned
+  // arithmetic wraps exactly as the vector lanes do for negative n.
+  const std::uint64_t octaves = (n - j) << (52 - kFractionBits);
+  return from_bits(bits_of(kExp2Fractions[static_cast<std::size_t>(j)] * p) + octaves);
+}
+
 void fill_gains_portable(const double* decibels, double* gains, int count, double scale,
                          double softness) {
   for (int i = 0; i < count; ++i) {
-    const double l = decibels[i];
-    gains[i] = std::exp2((l + std::sqrt(l * l + softness)) * scale);
+    gains[i] = gain_entry(decibels[i], scale, softness);
   }
 }
 
@@ -49,33 +144,31 @@ void fill_gains_portable(const double* decibels, double* gains, int count, doubl
 
 bool fill_gains_sse2(const double* decibels, double* gains, int count, double scale,
                      double softness) {
-  const double* fractions = exp2_fractions().data();
+  const double* fractions = kExp2Fractions.data();
   const __m128d vs = _mm_set1_pd(softness);
   const __m128d vscale = _mm_set1_pd(scale * kFractions);
   const __m128d magic = _mm_set1_pd(kRoundMagic);
-  const __m128d step = _mm_set1_pd(kLn2 / kFractions);
+  const __m128d step = _mm_set1_pd(kStep);
   const __m128i low_bits = _mm_set1_epi64x(kFractions - 1);
-  const __m128d c4 = _mm_set1_pd(1.0 / 24.0);
-  const __m128d c3 = _mm_set1_pd(1.0 / 6.0);
-  const __m128d c2 = _mm_set1_pd(0.5);
+  const __m128d c4 = _mm_set1_pd(kC4);
+  const __m128d c3 = _mm_set1_pd(kC3);
+  const __m128d c2 = _mm_set1_pd(kC2);
   const __m128d one = _mm_set1_pd(1.0);
   int i = 0;
   for (; i + 2 <= count; i += 2) {
     const __m128d l = _mm_loadu_pd(decibels + i);
     const __m128d t = _mm_add_pd(l, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(l, l), vs)));
-    const __m128d y = _mm_mul_pd(t, vscale);  // log2 of the gain, in 256ths of an octave
+    const __m128d y = _mm_mul_pd(t, vscale);
     const __m128d biased = _mm_add_pd(y, magic);
     const __m128d z = _mm_mul_pd(_mm_sub_pd(y, _mm_sub_pd(biased, magic)), step);
     __m128d p = _mm_add_pd(_mm_mul_pd(c4, z), c3);
     p = _mm_add_pd(_mm_mul_pd(p, z), c2);
     p = _mm_add_pd(_mm_mul_pd(p, z), one);
     p = _mm_add_pd(_mm_mul_pd(p, z), one);
-    // The rounded integer sits in the low mantissa bits of `biased`.
     const __m128i n = _mm_sub_epi64(_mm_castpd_si128(biased), _mm_castpd_si128(magic));
     const __m128i j = _mm_and_si128(n, low_bits);
     const __m128d f = _mm_loadh_pd(_mm_load_sd(fractions + _mm_cvtsi128_si32(j)),
                                    fractions + _mm_cvtsi128_si32(_mm_srli_si128(j, 8)));
-    // (n - j)/256 whole octaves go straight into the exponent field.
     const __m128i octaves = _mm_slli_epi64(_mm_sub_epi64(n, j), 52 - kFractionBits);
     _mm_storeu_pd(gains + i, _mm_castsi128_pd(
                                  _mm_add_epi64(_mm_castpd_si128(_mm_mul_pd(f, p)), octaves)));
@@ -94,38 +187,41 @@ bool fill_gains_sse2(const double*, double*, int, double, double) { return false
 
 namespace {
 
-bool cpu_has_avx2_fma() {
+bool cpu_has_avx2() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return __builtin_cpu_supports("avx2");
 }
 
 // The same steps as the SSE2 kernel, four entries at a time and two groups per
 // iteration so that the long dependency chain of one group overlaps the next.
-__attribute__((target("avx2,fma"))) void fill_gains_avx2_body(const double* decibels,
-                                                               double* gains, int count,
-                                                               double scale, double softness) {
-  const double* fractions = exp2_fractions().data();
+// Multiplies and adds stay separate: a fused multiply-add rounds once where
+// the other kernels round twice.
+__attribute__((target("avx2"))) void fill_gains_avx2_body(const double* decibels,
+                                                          double* gains, int count,
+                                                          double scale, double softness) {
+  const double* fractions = kExp2Fractions.data();
   const __m256d vs = _mm256_set1_pd(softness);
   const __m256d vscale = _mm256_set1_pd(scale * kFractions);
   const __m256d magic = _mm256_set1_pd(kRoundMagic);
-  const __m256d step = _mm256_set1_pd(kLn2 / kFractions);
+  const __m256d step = _mm256_set1_pd(kStep);
   const __m256i low_bits = _mm256_set1_epi64x(kFractions - 1);
-  const __m256d c4 = _mm256_set1_pd(1.0 / 24.0);
-  const __m256d c3 = _mm256_set1_pd(1.0 / 6.0);
-  const __m256d c2 = _mm256_set1_pd(0.5);
+  const __m256d c4 = _mm256_set1_pd(kC4);
+  const __m256d c3 = _mm256_set1_pd(kC3);
+  const __m256d c2 = _mm256_set1_pd(kC2);
   const __m256d one = _mm256_set1_pd(1.0);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     __m256d l[2] = {_mm256_loadu_pd(decibels + i), _mm256_loadu_pd(decibels + i + 4)};
     for (int u = 0; u < 2; ++u) {
-      const __m256d t = _mm256_add_pd(l[u], _mm256_sqrt_pd(_mm256_fmadd_pd(l[u], l[u], vs)));
+      const __m256d t =
+          _mm256_add_pd(l[u], _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(l[u], l[u]), vs)));
       const __m256d y = _mm256_mul_pd(t, vscale);
       const __m256d biased = _mm256_add_pd(y, magic);
       const __m256d z = _mm256_mul_pd(_mm256_sub_pd(y, _mm256_sub_pd(biased, magic)), step);
-      __m256d p = _mm256_fmadd_pd(c4, z, c3);
-      p = _mm256_fmadd_pd(p, z, c2);
-      p = _mm256_fmadd_pd(p, z, one);
-      p = _mm256_fmadd_pd(p, z, one);
+      __m256d p = _mm256_add_pd(_mm256_mul_pd(c4, z), c3);
+      p = _mm256_add_pd(_mm256_mul_pd(p, z), c2);
+      p = _mm256_add_pd(_mm256_mul_pd(p, z), one);
+      p = _mm256_add_pd(_mm256_mul_pd(p, z), one);
       const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(biased), _mm256_castpd_si256(magic));
       const __m256i j = _mm256_and_si256(n, low_bits);
       const __m256d f = _mm256_i64gather_pd(fractions, j, 8);
@@ -142,7 +238,7 @@ __attribute__((target("avx2,fma"))) void fill_gains_avx2_body(const double* deci
 
 bool fill_gains_avx2(const double* decibels, double* gains, int count, double scale,
                      double softness) {
-  static const bool available = cpu_has_avx2_fma();
+  static const bool available = cpu_has_avx2();
   if (!available) {
     return false;
   }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dsp/GainTableKernels.h"
 #include "tests/dsp/FilterHarness.h"
 
 using FendleTest::Harness;
@@ -205,6 +209,143 @@ TEST(GainCompressorFilter, ChannelsShareTheCurveButNotTheirSignals) {
   const auto& table = curve.get_gain_table();
   EXPECT_EQ(h.run({10.0, 0.0, 0.0, 100.0}),
             (std::vector<double>{table[640], 1.0, 1.0, table[6400]}));
+}
+
+std::uint64_t table_hash(const std::vector<double>& table) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes of every entry
+  for (double v : table) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    for (int k = 0; k < 8; ++k) {
+      h = (h ^ ((b >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// Stored projects must sound as they did: these are the tables the SSE2
+// kernel gave before entries were computed on demand, across the plug-in's
+// range of ratio and softness.
+TEST(GainCompressorFilter, TablesKeepTheBitsTheyHadWhenEveryChangeRebuiltThemWhole) {
+  const struct {
+    double ratio;
+    double softness;
+    std::uint64_t hash;
+  } cases[] = {
+      {2, 0.0001, 0x052c364b4725ad77ull}, {2, 0.01, 0x8b95445d4ebf9f6dull},
+      {2, 1, 0xec4377851c2da9edull},      {7, 0.0001, 0x7cd99d474082fea1ull},
+      {7, 0.01, 0x66a85713a6b3c55eull},   {7, 1, 0xf11c0459e1b4cc60ull},
+      {100, 0.0001, 0x430a4e7495028203ull}, {100, 0.01, 0x22b8c5fc8e524f7eull},
+      {100, 1, 0xe2104cbf8497753aull},
+  };
+  Fendle::GainCompressorFilter<double> curve(1);
+  for (const auto& k : cases) {
+    curve.set_ratio(k.ratio);
+    curve.set_softness(k.softness);
+    EXPECT_EQ(table_hash(curve.get_gain_table()), k.hash)
+        << "ratio " << k.ratio << " softness " << k.softness;
+  }
+}
+
+// The way every change used to work: the whole table rebuilt by the SSE2
+// kernel, then a plain lookup. The filter under test computes entries only
+// when a block reads them.
+class WholeTableCurve {
+public:
+  WholeTableCurve() : decibels(kSize, 0.0), table(kSize, 1.0) {
+    for (int i = 1; i < kSize; ++i) {
+      decibels[static_cast<std::size_t>(i)] = 10.0 * std::log10(i * 0.015625);
+    }
+  }
+  void set(double threshold, double r, double s) {
+    inverse = 1.0 / threshold;
+    if (r == 1.0) {
+      std::fill(table.begin(), table.end(), 1.0);
+      return;
+    }
+    const double scale = -((r - 1.0) / r) / 40.0 * 3.321928094887362347870319429489390175864831393;
+    if (!Fendle::detail::fill_gains_sse2(decibels.data(), table.data(), kSize, scale, s)) {
+      Fendle::detail::fill_gains_portable(decibels.data(), table.data(), kSize, scale, s);
+    }
+    table[0] = 1.0;
+  }
+  double gain(double power) const {
+    const double v = (power * inverse) * 64.0;
+    return table[v > -1.0 && v < kSize ? static_cast<std::size_t>(v) : kSize - 1u];
+  }
+
+private:
+  std::vector<double> decibels;
+  std::vector<double> table;
+  double inverse = 1.0;
+};
+
+// Settings change every block, every few blocks, several times between two
+// blocks, back to a ratio of 1 and before long blocks; every sample must be
+// the entry of the table the settings at that block define, bit for bit.
+TEST(GainCompressorFilter, EveryBlockReadsTheTableItsSettingsDefine) {
+  Curve c;
+  WholeTableCurve reference;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int block_sizes[] = {64, 64, 1, 7, 64, 8192, 64, 333};
+  double threshold = 1.0, r = 1.0, s = 0.0001;
+  int changed_blocks = 0;
+  for (int block = 0; block < 400; ++block) {
+    const int kind = static_cast<int>(random() % 4);
+    const int changes = kind == 0 ? 0 : static_cast<int>(random() % 3) + 1;
+    for (int k = 0; k < changes; ++k) {
+      switch (random() % 4) {
+        case 0: r = 1.0 + std::floor(99.0 * unit(random) * unit(random)); break;
+        case 1: s = std::pow(10.0, -4.0 * unit(random)); break;
+        case 2: threshold = std::pow(10.0, -4.0 * unit(random)); break;
+        default: r = 1.0; break;
+      }
+      c.curve.set_threshold(threshold);
+      c.curve.set_ratio(r);
+      c.curve.set_softness(s);
+    }
+    changed_blocks += changes > 0;
+    reference.set(threshold, r, s);
+    const int frames = block_sizes[static_cast<std::size_t>(block) % std::size(block_sizes)];
+    std::vector<double> powers(static_cast<std::size_t>(frames));
+    for (double& p : powers) {
+      // From far below the threshold to far above it, and a few repeats.
+      p = std::pow(10.0, 8.0 * unit(random) - 5.0);
+    }
+    const std::vector<double> gains = c.h.run(powers);
+    int differing = 0;
+    for (std::size_t n = 0; n < powers.size(); ++n) {
+      differing += gains[n] != reference.gain(powers[n]);
+    }
+    ASSERT_EQ(differing, 0) << "block " << block << " ratio " << r << " softness " << s;
+  }
+  EXPECT_GT(changed_blocks, 200);
+}
+
+// Entries are stamped with the generation of the settings they were computed
+// for; after 2^32 changes the stamps must not match again by coincidence.
+TEST(GainCompressorFilter, StampsComingRoundAgainDoNotReviveAnOldTable) {
+  struct Wrapping : Fendle::GainCompressorFilter<double> {
+    Wrapping() : GainCompressorFilter<double>(1) {}
+    void skip_to_last_generation() { table_generation = 0xffffffffu; }
+  };
+  FendleTest::Harness h(1, 1);
+  Wrapping curve;
+  set_rates({&curve}, 44100);
+  curve.connect_input(0, &h.input, 0);
+  h.output.connect_input(0, &curve, 0);
+  curve.set_ratio(2.0);
+  const std::vector<double> at_two = h.run({10.0, 100.0});
+  curve.skip_to_last_generation();
+  curve.set_ratio(4.0);
+  EXPECT_NE(h.run({10.0}), (std::vector<double>{at_two[0]}));
+  curve.set_ratio(8.0);
+  // Entry 6400 was last computed for ratio 2, two changes ago.
+  Fendle::GainCompressorFilter<double> eight(1);
+  eight.set_ratio(8.0);
+  EXPECT_EQ(h.run({10.0, 100.0}),
+            (std::vector<double>{eight.get_gain_table()[640], eight.get_gain_table()[6400]}));
 }
 
 }  // namespace
