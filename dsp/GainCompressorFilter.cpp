@@ -55,6 +55,9 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       table_form(TableForm::flat),
       gain_scale(0.0) {
   // Ratio 1 is the flat curve the table was filled with: complete as it stands.
+  // The shared decibel terms are made here, so that no setter is the first to
+  // need them on the audio thread.
+  decibel_table();
 }
 
 template <typename T>

@@ -113,11 +113,55 @@ void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& poi
 }
 
 template <typename T>
+void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
+                                        std::int64_t& capacity, std::int64_t block_size,
+                                        int history, T initial, std::int64_t frames) {
+  if (storage && capacity >= frames) {
+    return;
+  }
+  boost::shared_array<T> grown(new T[static_cast<std::size_t>(frames + history)]);
+  T* start = grown.get() + history;
+  if (storage) {
+    // The last block and the history in front of it, where the next block
+    // (and get_output) expect them.
+    std::copy(pointer - history, pointer + block_size, start - history);
+  } else {
+    std::fill(start - history, start, initial);
+  }
+  storage.swap(grown);
+  pointer = start;
+  capacity = frames;
+}
+
+template <typename T>
+void TypedBaseFilter<T>::reserve_block_size(std::int64_t frames) {
+  if (frames <= 0) {
+    return;
+  }
+  for (std::size_t j = 0; j < outputs.size(); ++j) {
+    reserve_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
+                   output_history, initial_output_history, frames);
+  }
+  for (std::size_t i = 0; i < connections.size(); ++i) {
+    if (connections[i].second != nullptr && converts_input(i)) {
+      reserve_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
+                     input_history, T(0), frames);
+    }
+  }
+}
+
+template <typename T>
+bool TypedBaseFilter<T>::converts_input(std::size_t port) const {
+  const BaseFilter* source = connections[port].second;
+  return input_history > source->get_output_history() ||
+         get_sample_type() != source->get_sample_type();
+}
+
+template <typename T>
 void TypedBaseFilter<T>::prepare_inputs(std::int64_t size) {
   for (std::size_t i = 0; i < connections.size(); ++i) {
     const auto [port, source] = connections[i];
-    if (input_history <= source->get_output_history() &&
-        get_sample_type() == source->get_sample_type()) {
+    if (!converts_input(i)) {
       inputs[i] = static_cast<TypedBaseFilter<T>*>(source)->outputs[static_cast<std::size_t>(port)];
       continue;
     }

@@ -35,6 +35,13 @@ public:
   void set_initial_output_history(T value);
   T get_initial_output_history() const;
 
+  // Sizes every output buffer, and every input buffer the current connections
+  // convert into, for blocks of up to `frames`, keeping what they hold (a
+  // buffer made afresh holds the initial history): no later block of that
+  // size allocates, even the first one. A rate change drops the buffers
+  // again. Nothing happens for frames <= 0.
+  void reserve_block_size(std::int64_t frames);
+
 protected:
   void compute(std::int64_t size) override;
   void prepare_inputs(std::int64_t size) override;
@@ -66,6 +73,11 @@ private:
   static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
                              std::int64_t& capacity, std::int64_t& block_size, int history,
                              T initial, std::int64_t size);
+  // Grows a buffer to `frames`, keeping its last block and history.
+  static void reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
+                             std::int64_t& capacity, std::int64_t block_size, int history,
+                             T initial, std::int64_t frames);
+  bool converts_input(std::size_t port) const;
   void convert_input(int port, const BaseFilter& source, int source_port, std::int64_t size);
 };
 

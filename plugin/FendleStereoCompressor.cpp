@@ -142,11 +142,25 @@ void FendleStereoCompressor::ResetProcessing() {
   std::scoped_lock lock(Mutex());
   const double fs = SampleRate();
   const int rate = static_cast<int>(fs);
-  if (rate == sink.get_input_rate()) {
-    return;
+  if (rate != sink.get_input_rate()) {
+    RerateFilters(rate);
+    SetTimeFactors(fs);
   }
-  RerateFilters(rate);
-  SetTimeFactors(fs);
+  ReserveBlocks(BlockSize());
+}
+
+// Every filter, reachable in the current wiring or not, gets its buffers for
+// the host's largest block here, on the set-up thread: no block on the audio
+// thread allocates, neither the first after a set-up nor the first after a
+// switch reaches a filter. A same-rate set-up keeps every buffer and history.
+void FendleStereoCompressor::ReserveBlocks(int maxFrames) {
+  Fendle::TypedBaseFilter<double>* const filters[] = {
+      &input1,    &input2,  &output1, &output2,  &msMatrix,  &msScale,   &lrMatrix,
+      &lrScale,   &linkedPower, &power1, &smoother1, &curve1, &makeup1, &power2,
+      &smoother2, &curve2,  &makeup2, &gainApply, &dryWet};
+  for (Fendle::TypedBaseFilter<double>* filter : filters) {
+    filter->reserve_block_size(maxFrames);
+  }
 }
 
 void FendleStereoCompressor::RerateFilters(int rate) {

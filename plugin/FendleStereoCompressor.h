@@ -51,7 +51,8 @@ public:
 
   // Called on the host's UI thread by the processing set-up (and once by the
   // constructor); locks the plug-in mutex itself. Re-rates the graph only
-  // when the whole-number rate changed, so repeated set-ups keep all state.
+  // when the whole-number rate changed, so repeated set-ups keep all state;
+  // sizes every filter's buffers for the framework's block size.
   void ResetProcessing() override;
   // Called on the audio thread for a block's parameter changes, on the UI
   // thread for editor edits, restores and preset changes; locks the plug-in
@@ -91,6 +92,7 @@ private:
   void DeclareParameters();
   void MakeInitialConnections();
   void RerateFilters(int rate);
+  void ReserveBlocks(int maxFrames);
   void SetTimeFactors(double sampleRate);
 
   bool IsOn(int switchIndex) const;

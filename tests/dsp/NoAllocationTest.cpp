@@ -157,4 +157,23 @@ TEST(NoAllocation, LongerBlockGrowsTheBuffersOnce) {
   EXPECT_EQ(allocations.load() - before, grown);
 }
 
+// Sized beforehand, a graph allocates nothing from its very first pass, also
+// in the filters no output reaches yet.
+TEST(NoAllocation, ReservedGraphAllocatesNothingFromItsFirstPass) {
+  Graph g;
+  Fendle::TypedBaseFilter<double>* filters[] = {
+      &g.in1,    &g.in2,       &g.ms,     &g.ms_scale, &g.power1, &g.power2, &g.linked,
+      &g.curve1, &g.curve2,    &g.smoother1, &g.smoother2, &g.apply, &g.makeup1, &g.makeup2,
+      &g.lr,     &g.lr_scale,  &g.mix,    &g.out1,     &g.out2};
+  for (auto* f : filters) {
+    f->reserve_block_size(1024);
+  }
+  const long before = allocations.load();
+  g.pass(1024);
+  g.curve1.set_ratio(4.0);
+  g.curve2.set_softness(0.5);
+  g.pass(1000);
+  EXPECT_EQ(allocations.load() - before, 0);
+}
+
 }  // namespace

@@ -152,6 +152,47 @@ TEST(TypedBaseFilter, InputWithLongerHistoryThanItsSourceKeepsItsOwnCopy) {
   EXPECT_EQ(target.in(0)[15], written(3, 15));
 }
 
+// Reserving keeps the last block and the history in front of it in place, so
+// the next block carries on as if the buffer had always been that large.
+TEST(TypedBaseFilter, ReservingKeepsTheLastBlockAndItsHistory) {
+  ProbeFilter f(0, 1, nullptr, "", 3);
+  set_rates({&f}, 44100);
+  f.reserve_block_size(16);
+  ASSERT_NE(f.get_output(0), nullptr);
+  EXPECT_EQ(f.out_capacity(0), 16);
+  EXPECT_EQ(std::vector<double>(f.out(0) - 3, f.out(0)), std::vector<double>(3, 0.0));
+  f.run(2);
+  f.run(4);
+  const std::vector<double> before(f.out(0) - 3, f.out(0) + 4);
+  const double* storage = f.out(0);
+  f.reserve_block_size(8);  // already large enough
+  EXPECT_EQ(f.out(0), storage);
+  f.reserve_block_size(0);
+  f.reserve_block_size(-5);
+  EXPECT_EQ(f.out(0), storage);
+  f.reserve_block_size(1024);
+  EXPECT_EQ(f.out_capacity(0), 1024);
+  EXPECT_EQ(std::vector<double>(f.out(0) - 3, f.out(0) + 4), before);
+  f.run(1024);
+  EXPECT_EQ(f.out_capacity(0), 1024);
+  EXPECT_EQ(std::vector<double>(f.out(0) - 3, f.out(0)),
+            (std::vector<double>{written(2, 1), written(2, 2), written(2, 3)}));
+}
+
+TEST(TypedBaseFilter, ReservingSizesTheInputsThatConvertOnly) {
+  ProbeFilter source(0, 1);
+  ProbeFilter copying(1, 1, nullptr, "", 0, 2);
+  ProbeFilter reading(1, 1);
+  copying.connect_input(0, &source, 0);
+  reading.connect_input(0, &source, 0);
+  set_rates({&source, &copying, &reading}, 44100);
+  copying.reserve_block_size(64);
+  reading.reserve_block_size(64);
+  EXPECT_TRUE(copying.owns_input(0));
+  EXPECT_EQ(copying.in_capacity(0), 64);
+  EXPECT_FALSE(reading.owns_input(0));
+}
+
 TEST(TypedBaseFilter, PortCountChangeDropsBuffersOnlyWhenTheCountChanges) {
   ProbeFilter source(0, 1);
   ProbeFilter target(1, 2, nullptr, "", 0, 2);

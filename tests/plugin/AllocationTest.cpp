@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // The replacements below pair malloc with free; GCC cannot see that through
 // inlined new-expressions and would flag every delete.
@@ -140,6 +141,60 @@ TEST(Allocation, ParameterChangesOnTheAudioPathAllocateNothing) {
     }
     blocks.Run(plug, 512 - bits);
   }
+  EXPECT_EQ(c.Stop(), 0);
+}
+
+// What setupProcessing does: the host's rate and largest block stored, then
+// the reset, with the plug-in mutex held.
+void SetUpProcessing(P& plug, double rate, int maxFrames) {
+  std::scoped_lock lock(plug.Mutex());
+  plug.SetSampleRate(rate);
+  plug.SetBlockSize(maxFrames);
+  plug.ResetProcessing();
+}
+
+void SetSwitches(P& plug, int bits) {
+  for (int i = 0; i < 4; ++i) {
+    Set(plug, i, (bits >> i) & 1);
+  }
+}
+
+// No warm-up: the very first block after a set-up, at the start rate and after
+// a rate change, in each of the 16 wirings, and then the first block of every
+// other wiring, with curve settings changing as automation would change them.
+TEST(Allocation, TheFirstBlockAfterASetUpAllocatesNothingInEveryWiring) {
+  Blocks blocks(512);
+  for (double rate : {44100.0, 48000.0}) {
+    for (int start = 0; start < 16; ++start) {
+      SCOPED_TRACE("rate " + std::to_string(rate) + " wiring " + std::to_string(start));
+      P plug(IPlugInstanceInfo{});
+      Initialise(plug);
+      SetSwitches(plug, start);
+      SetUpProcessing(plug, rate, 512);
+      Counted c;
+      blocks.Run(plug, 512);
+      for (int bits = 0; bits < 16; ++bits) {
+        SetSwitches(plug, bits ^ start);
+        Set(plug, P::kRatio1, 2.0 + bits);
+        Set(plug, P::kSoftness2, -0.25 * bits);
+        blocks.Run(plug, bits == 0 ? 512 : 31 * bits);
+      }
+      EXPECT_EQ(c.Stop(), 0);
+    }
+  }
+}
+
+// A new largest block at the same rate: the set-up grows the buffers and
+// keeps the histories, so the sound goes on as if nothing had happened.
+TEST(Allocation, ALargerBlockAtTheSameRateIsSizedBeforeItArrives) {
+  Blocks blocks(1024);
+  P plug(IPlugInstanceInfo{});
+  Initialise(plug);
+  SetUpProcessing(plug, 44100.0, 64);
+  blocks.Run(plug, 64);
+  SetUpProcessing(plug, 44100.0, 1024);
+  Counted c;
+  blocks.Run(plug, 1024);
   EXPECT_EQ(c.Stop(), 0);
 }
 
