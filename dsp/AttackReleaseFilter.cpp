@@ -2,6 +2,12 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define FENDLE_SMOOTHER_SSE2 1
+#endif
 
 namespace Fendle {
 
@@ -40,10 +46,32 @@ double AttackReleaseFilter<T>::get_release() const {
   return release;
 }
 
+namespace {
+
+// falling where previous > input, rising otherwise (NaN included), without a
+// branch: the comparison follows the audio and would be mispredicted half of
+// the time.
+template <typename T>
+T select_falling_if_above(T previous, T input, T falling, T rising) {
+#if defined(FENDLE_SMOOTHER_SSE2)
+  if constexpr (std::is_same_v<T, double>) {
+    const __m128d above = _mm_cmpgt_sd(_mm_set_sd(previous), _mm_set_sd(input));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(above, _mm_set_sd(falling)),
+                                   _mm_andnot_pd(above, _mm_set_sd(rising))));
+  }
+#endif
+  return previous > input ? falling : rising;
+}
+
+}  // namespace
+
 template <typename T>
 void AttackReleaseFilter<T>::compute(std::int64_t size) {
   const T a = static_cast<T>(attack);
   const T r = static_cast<T>(release);
+  // (1 - c) for either factor, as the recursion would form it.
+  const T one_minus_a = T(1) - a;
+  const T one_minus_r = T(1) - r;
   for (std::size_t k = 0; k < this->inputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
@@ -53,10 +81,13 @@ void AttackReleaseFilter<T>::compute(std::int64_t size) {
     std::int64_t n = 0;
     // While the history is finite it is used as it is; testing that with a
     // branch that is always taken keeps the test off the recursion's critical
-    // path.
+    // path. Both candidates are formed before the select, so each sample waits
+    // for one multiply, one add and the select rather than for the select
+    // first and the arithmetic after it; the chosen one is the same value.
     for (; n < size && std::isfinite(last); ++n) {
-      const T c = last > x[n] ? r : a;
-      last = ((T(1) - c) * x[n]) + (c * last);
+      const T rising = (one_minus_a * x[n]) + (a * last);
+      const T falling = (one_minus_r * x[n]) + (r * last);
+      last = select_falling_if_above(last, x[n], falling, rising);
       y[n] = last;
     }
     for (; n < size; ++n) {

@@ -11,6 +11,9 @@ namespace Fendle {
 namespace {
 
 constexpr int kTableSize = GainCompressorFilter<double>::GAIN_TABLE_SIZE;
+// Entries filled in per block while the table is incomplete: a few
+// microseconds, and the table is whole again 32 blocks after a change.
+constexpr int kEntriesPerBlock = 4096;
 
 // 10·log10(i/64) for every entry: it depends on neither ratio nor softness, so
 // the process computes it once and every instance shares it read-only. Entry 0
@@ -51,7 +54,7 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       gain_table(GAIN_TABLE_SIZE, 1.0),
       entry_generation(GAIN_TABLE_SIZE, 0),
       table_generation(0),
-      table_complete(true),
+      completed_entries(GAIN_TABLE_SIZE),
       table_form(TableForm::flat),
       gain_scale(0.0) {
   // Ratio 1 is the flat curve the table was filled with: complete as it stands.
@@ -106,9 +109,7 @@ double GainCompressorFilter<T>::get_softness() const {
 
 template <typename T>
 const std::vector<double>& GainCompressorFilter<T>::get_gain_table() const {
-  if (!table_complete) {
-    complete_table();
-  }
+  fill_entries(completed_entries, GAIN_TABLE_SIZE);
   return gain_table;
 }
 
@@ -126,7 +127,7 @@ void GainCompressorFilter<T>::rebuild_gain_table() {
     // Softness so large that gains leave the normal range: the formula as it stands.
     table_form = y_max >= -1000.0 && y_max <= 0.0 ? TableForm::kernel : TableForm::formula;
   }
-  table_complete = false;
+  completed_entries = 0;
   if (++table_generation == 0) {
     // Once in 2^32 changes the stamps would come round again: start them afresh.
     std::fill(entry_generation.begin(), entry_generation.end(), 0u);
@@ -147,21 +148,28 @@ double GainCompressorFilter<T>::entry_value(int index) const {
 }
 
 template <typename T>
-void GainCompressorFilter<T>::complete_table() const {
+void GainCompressorFilter<T>::fill_entries(int begin, int end) const {
+  if (begin >= end) {
+    return;
+  }
   double* gains = gain_table.data();
   if (table_form == TableForm::kernel) {
-    // Entry 0 is computed from a placeholder and then set.
-    detail::fill_gains(decibel_table().data(), gains, GAIN_TABLE_SIZE, gain_scale, softness);
-    gains[0] = 1.0;
+    detail::fill_gains(decibel_table().data() + begin, gains + begin, end - begin, gain_scale,
+                       softness);
+    if (begin == 0) {
+      gains[0] = 1.0;  // computed from a placeholder
+    }
   } else if (table_form == TableForm::flat) {
-    std::fill(gains, gains + GAIN_TABLE_SIZE, 1.0);
+    std::fill(gains + begin, gains + end, 1.0);
   } else {
-    for (int i = 0; i < GAIN_TABLE_SIZE; ++i) {
+    for (int i = begin; i < end; ++i) {
       gains[i] = entry_value(i);
     }
   }
-  std::fill(entry_generation.begin(), entry_generation.end(), table_generation);
-  table_complete = true;
+  std::fill(entry_generation.begin() + begin, entry_generation.begin() + end, table_generation);
+  if (begin <= completed_entries) {
+    completed_entries = std::max(completed_entries, end);
+  }
 }
 
 namespace {
@@ -181,7 +189,7 @@ void GainCompressorFilter<T>::compute(std::int64_t size) {
   double* table = gain_table.data();
   std::uint32_t* stamps = entry_generation.data();
   const std::uint32_t current = table_generation;
-  const bool complete = table_complete;
+  const bool complete = completed_entries == GAIN_TABLE_SIZE;
   const T inverse = static_cast<T>(inverse_threshold);
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
     const T* x = this->inputs[k];
@@ -200,6 +208,9 @@ void GainCompressorFilter<T>::compute(std::int64_t size) {
       }
       y[n] = static_cast<T>(table[i]);
     }
+  }
+  if (!complete) {
+    fill_entries(completed_entries, std::min(completed_entries + kEntriesPerBlock, kTableSize));
   }
 }
 

@@ -42,7 +42,8 @@ protected:
   // any number of changes before it cost one entry each. Never allocates.
   void rebuild_gain_table();
   double entry_value(int index) const;
-  void complete_table() const;
+  // Computes entries [begin, end) at once, with the vector kernels.
+  void fill_entries(int begin, int end) const;
 
   double inverse_threshold;
   double ratio;
@@ -53,7 +54,9 @@ protected:
   mutable std::vector<double> gain_table;
   mutable std::vector<std::uint32_t> entry_generation;
   std::uint32_t table_generation;
-  mutable bool table_complete;
+  // Entries below this index are all current. Each block fills in a stretch
+  // more, so that soon after the last change lookups need no stamp test.
+  mutable int completed_entries;
   TableForm table_form;
   double gain_scale;
 };

@@ -1,10 +1,13 @@
 #include "bench/common/DrumLikeSignal.h"
 #include "bench/common/FusedLoopFromPlugin.h"
+#include "bench/common/FusedStereoLoop.h"
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
+#include "host/vst3/IEditController.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
+#include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/VstModule.h"
 
@@ -12,6 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -75,6 +81,9 @@ public:
     processor.Reset();
     component->terminate();
   }
+
+  IAudioProcessor* Processor() { return processor.Get(); }
+  IComponent* Component() { return component.Get(); }
 
   tresult Process(float** inputs, float** outputs, int frames, IParameterChanges* changes) {
     AudioBusBuffers inBus{};
@@ -149,10 +158,24 @@ void BM_FusedLoopWithFloatConversion(benchmark::State& state) {
   SetFrameCounters(state, frames);
 }
 
-// "Ratio ch1" automated in every 64-frame block, so every call rebuilds a
-// gain table. Reports the slowest and the median call against the block's
-// real-time budget at 44.1 kHz.
-void BM_ModuleProcessRatioAutomated(benchmark::State& state) {
+// Slowest and median of the timed calls against the real-time budget of a
+// 64-frame block at 44.1 kHz.
+void SetCallCounters(benchmark::State& state, std::vector<double>& seconds, int frames) {
+  std::sort(seconds.begin(), seconds.end());
+  if (!seconds.empty()) {
+    const double budget = frames / 44100.0;
+    state.counters["worst_us"] = seconds.back() * 1e6;
+    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
+    state.counters["budget_us"] = budget * 1e6;
+    state.counters["worst_pct"] = 100.0 * seconds.back() / budget;
+    state.counters["median_pct"] = 100.0 * seconds[seconds.size() / 2] / budget;
+  }
+}
+
+// Parameters given a new value in every 64-frame block, every `every`
+// blocks, as automation lanes deliver them: each call applies the changes
+// and processes the block.
+void RunAutomated(benchmark::State& state, std::vector<ParamID> ids, int every) {
   constexpr int kFrames = 64;
   ModuleInstance instance(kFrames);
   FloatFeed feed;
@@ -165,25 +188,144 @@ void BM_ModuleProcessRatioAutomated(benchmark::State& state) {
   for (auto _ : state) {
     feed.Next(kFrames, in, out);
     changes.Clear();
-    changes.Add(7, 0, 0.05 + 0.9 * static_cast<double>(block++ % 97) / 96.0);
+    if (block % every == 0) {
+      for (std::size_t k = 0; k < ids.size(); ++k) {
+        changes.Add(ids[k], 0, 0.05 + 0.9 * static_cast<double>((block + 31 * k) % 97) / 96.0);
+      }
+    }
+    ++block;
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(instance.Process(in, out, kFrames, &changes));
     const auto stop = std::chrono::steady_clock::now();
     if (seconds.size() < seconds.capacity()) seconds.push_back(std::chrono::duration<double>(stop - start).count());
   }
-  std::sort(seconds.begin(), seconds.end());
-  if (!seconds.empty()) {
-    state.counters["worst_us"] = seconds.back() * 1e6;
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
-    state.counters["budget_us"] = kFrames / 44100.0 * 1e6;
-  }
+  SetCallCounters(state, seconds, kFrames);
   SetFrameCounters(state, kFrames);
+}
+
+// "Ratio ch1" in every block.
+void BM_ModuleProcessRatioAutomated(benchmark::State& state) { RunAutomated(state, {7}, 1); }
+// Ratio and softness of both channels in every block: four curve changes a block.
+void BM_ModuleProcessCurvesAutomated(benchmark::State& state) { RunAutomated(state, {7, 8, 13, 14}, 1); }
+// The same four every eighth block.
+void BM_ModuleProcessCurvesAutomatedEvery8(benchmark::State& state) {
+  RunAutomated(state, {7, 8, 13, 14}, 8);
+}
+
+// The baseline of the 32-bit process call: one loop over both channels, host
+// floats in and out, checked against the module's own output before it is
+// timed.
+void BM_FusedStereoLoop32(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  FendleStereoCompressor plug(IPlugInstanceInfo{});
+  plug.RestorePreset(0);
+  const FendleBench::FusedCompressorLoop settings = FendleBench::FusedLoopFromPlugin(plug);
+  FendleBench::FusedStereoLoop loop;
+  for (int c = 0; c < 2; ++c) loop.channels[c] = settings.channels[c];
+  loop.dry_wet = settings.dry_wet;
+  loop.reset();
+  {
+    ModuleInstance instance(frames);
+    FloatFeed feed;
+    vst3host::ParameterChanges changes;
+    std::vector<float> mine(2 * static_cast<std::size_t>(frames));
+    float* own[2] = {mine.data(), mine.data() + frames};
+    float* in[2];
+    float* out[2];
+    for (int block = 0; block < 200; ++block) {
+      feed.Next(frames, in, out);
+      instance.Process(in, out, frames, &changes);
+      loop.process(in, own, frames);
+      for (int c = 0; c < 2; ++c) {
+        if (std::memcmp(out[c], own[c], sizeof(float) * static_cast<std::size_t>(frames)) != 0) {
+          state.SkipWithError("the baseline does not give the module's output");
+          return;
+        }
+      }
+    }
+  }
+  loop.reset();
+  FloatFeed feed;
+  float* in[2];
+  float* out[2];
+  for (auto _ : state) {
+    feed.Next(frames, in, out);
+    loop.process(in, out, frames);
+    benchmark::ClobberMemory();
+  }
+  SetFrameCounters(state, frames);
+}
+
+// The answers to a host that misbehaves, one round of each per iteration:
+// set-ups with a rate of NaN, 0 frames and an unknown sample size, a block
+// before any set-up, with a negative count and without input buses, a
+// state stream that ends early and a value text that is not a number.
+void BM_ModuleHostileCalls(benchmark::State& state) {
+  void* obj = nullptr;
+  Module().Factory()->createInstance(reinterpret_cast<const char*>(kClassId), IComponent::iid.data(), &obj);
+  auto component = vst3host::InterfacePtr<IComponent>::Adopt(static_cast<IComponent*>(obj));
+  vst3host::HostApplication context;
+  component->initialize(&context);
+  auto processor = vst3host::QueryInterface<IAudioProcessor>(component.Get());
+  auto controller = vst3host::QueryInterface<IEditController>(component.Get());
+  const std::vector<std::uint8_t> shortState(40, 0);
+  TChar text[] = {u'x', u'y', 0};
+  float left[64] = {}, right[64] = {};
+  float* channels[2] = {left, right};
+  AudioBusBuffers bus{};
+  bus.numChannels = 2;
+  bus.channelBuffers32 = channels;
+  for (auto _ : state) {
+    ProcessSetup nan{kRealtime, kSample32, 64, std::numeric_limits<double>::quiet_NaN()};
+    ProcessSetup noFrames{kRealtime, kSample32, 0, 44100.0};
+    ProcessSetup badSize{kRealtime, 7, 64, 44100.0};
+    benchmark::DoNotOptimize(processor->setupProcessing(nan));
+    benchmark::DoNotOptimize(processor->setupProcessing(noFrames));
+    benchmark::DoNotOptimize(processor->setupProcessing(badSize));
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 64;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &bus;
+    data.outputs = &bus;
+    benchmark::DoNotOptimize(processor->process(data));  // not set up
+    data.numSamples = -5;
+    benchmark::DoNotOptimize(processor->process(data));
+    data.numSamples = 64;
+    data.inputs = nullptr;
+    benchmark::DoNotOptimize(processor->process(data));
+    vst3host::MemoryStream stream(shortState);
+    benchmark::DoNotOptimize(controller->setControllerState(&stream));
+    ParamValue value = 0;
+    benchmark::DoNotOptimize(controller->getParamValueByString(7, text, value));
+  }
+  processor.Reset();
+  controller.Reset();
+  component->terminate();
+}
+
+// A valid set-up that alternates between two rates, so that every call
+// re-rates the graph and sizes its buffers for the block.
+void BM_ModuleSetupProcessing(benchmark::State& state) {
+  ModuleInstance instance(512);
+  bool high = false;
+  for (auto _ : state) {
+    ProcessSetup setup{kRealtime, kSample32, 512, high ? 48000.0 : 44100.0};
+    high = !high;
+    benchmark::DoNotOptimize(instance.Processor()->setupProcessing(setup));
+  }
 }
 
 }  // namespace
 
 BENCHMARK(BM_ModuleProcess32)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedLoopWithFloatConversion)->Arg(64)->Arg(512);
+BENCHMARK(BM_FusedStereoLoop32)->Arg(64)->Arg(512);
 BENCHMARK(BM_ModuleProcessRatioAutomated);
+BENCHMARK(BM_ModuleProcessCurvesAutomated);
+BENCHMARK(BM_ModuleProcessCurvesAutomatedEvery8);
+BENCHMARK(BM_ModuleHostileCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModuleSetupProcessing)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
