@@ -1,5 +1,6 @@
 #include "dsp/BaseFilter.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -76,12 +77,7 @@ std::pair<int, BaseFilter*> BaseFilter::get_connection(int input_port) const {
 }
 
 void BaseFilter::run(std::int64_t size) {
-  for (const auto& [port, source] : connections) {
-    if (source != nullptr) {
-      source->mark_pending();
-    }
-  }
-  pending = true;
+  mark_pending_for_pass(next_pass());
   run_if_pending(size);
 }
 
@@ -92,6 +88,24 @@ void BaseFilter::mark_pending() {
     }
   }
   pending = true;
+}
+
+void BaseFilter::mark_pending_for_pass(std::uint64_t pass) {
+  if (marked_pass == pass) {
+    return;
+  }
+  marked_pass = pass;
+  for (const auto& [port, source] : connections) {
+    if (source != nullptr) {
+      source->mark_pending_for_pass(pass);
+    }
+  }
+  pending = true;
+}
+
+std::uint64_t BaseFilter::next_pass() {
+  static std::atomic<std::uint64_t> passes{0};
+  return passes.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void BaseFilter::run_if_pending(std::int64_t size) {
@@ -105,7 +119,10 @@ void BaseFilter::run_if_pending(std::int64_t size) {
   if (!pending) {
     return;
   }
-  const std::int64_t input_size = size * input_sampling_rate / output_sampling_rate;
+  // Equal rates, the usual case, need no 64-bit division.
+  const std::int64_t input_size = input_sampling_rate == output_sampling_rate
+                                      ? size
+                                      : size * input_sampling_rate / output_sampling_rate;
   for (std::size_t port = 0; port < connections.size(); ++port) {
     BaseFilter* source = connections[port].second;
     if (source == nullptr) {

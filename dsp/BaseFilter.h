@@ -54,6 +54,12 @@ public:
   void run(std::int64_t size);
   // Marks this filter and, once per path, everything upstream of it.
   void mark_pending();
+  // The same marking, visiting each filter once however many paths lead to
+  // it: a filter already reached with this pass number is skipped, with all
+  // of its upstream, which that visit marked already.
+  void mark_pending_for_pass(std::uint64_t pass);
+  // A pass number no earlier call returned, on any thread.
+  static std::uint64_t next_pass();
   // Processes one block of `size` output samples unless already done this pass.
   void run_if_pending(std::int64_t size);
 
@@ -66,6 +72,8 @@ protected:
   std::vector<std::pair<int, BaseFilter*>> connections;
   int input_history;
   int output_history;
+  // The pass that last marked this filter; 0 for none.
+  std::uint64_t marked_pass = 0;
 };
 
 }  // namespace Fendle

@@ -11,9 +11,6 @@ namespace Fendle {
 namespace {
 
 constexpr int kTableSize = GainCompressorFilter<double>::GAIN_TABLE_SIZE;
-// Entries filled in per block while the table is incomplete: a few
-// microseconds, and the table is whole again 32 blocks after a change.
-constexpr int kEntriesPerBlock = 4096;
 
 // 10·log10(i/64) for every entry: it depends on neither ratio nor softness, so
 // the process computes it once and every instance shares it read-only. Entry 0
@@ -208,9 +205,6 @@ void GainCompressorFilter<T>::compute(std::int64_t size) {
       }
       y[n] = static_cast<T>(table[i]);
     }
-  }
-  if (!complete) {
-    fill_entries(completed_entries, std::min(completed_entries + kEntriesPerBlock, kTableSize));
   }
 }
 

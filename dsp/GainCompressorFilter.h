@@ -54,8 +54,10 @@ protected:
   mutable std::vector<double> gain_table;
   mutable std::vector<std::uint32_t> entry_generation;
   std::uint32_t table_generation;
-  // Entries below this index are all current. Each block fills in a stretch
-  // more, so that soon after the last change lookups need no stamp test.
+  // Entries below this index are all current. While it is the table size
+  // (from construction until the first change, and after get_gain_table)
+  // lookups skip the stamp test. Filling in the rest on the audio thread
+  // would cost more than the test saves.
   mutable int completed_entries;
   TableForm table_form;
   double gain_scale;

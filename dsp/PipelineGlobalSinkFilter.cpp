@@ -22,14 +22,17 @@ void PipelineGlobalSinkFilter::add_filter(BaseFilter* filter) {
 const std::vector<BaseFilter*>& PipelineGlobalSinkFilter::get_filters() const { return filters; }
 
 void PipelineGlobalSinkFilter::compute(std::int64_t size) {
+  const std::uint64_t pass = next_pass();
   for (BaseFilter* filter : filters) {
-    filter->mark_pending();
+    filter->mark_pending_for_pass(pass);
   }
   for (BaseFilter* filter : filters) {
     // Without a reference rate the pass size is taken as it is, rather than
     // dividing by zero.
-    const std::int64_t filter_size =
-        input_sampling_rate != 0 ? size * filter->get_output_rate() / input_sampling_rate : size;
+    const int rate = filter->get_output_rate();
+    const std::int64_t filter_size = input_sampling_rate != 0 && rate != input_sampling_rate
+                                         ? size * rate / input_sampling_rate
+                                         : size;
     filter->run_if_pending(filter_size);
   }
 }
