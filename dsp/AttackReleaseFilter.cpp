@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -48,20 +47,52 @@ double AttackReleaseFilter<T>::get_release() const {
 
 namespace {
 
-// falling where previous > input, rising otherwise (NaN included), without a
-// branch: the comparison follows the audio and would be mispredicted half of
-// the time.
+// The finite-history loop: both candidates are formed before the select, so
+// each sample waits for one multiply, one add and the select rather than for
+// the select first and the arithmetic after it; the chosen candidate is the
+// same value. Returns the index of the first sample whose history is not
+// finite (or size), with `last` the history there.
 template <typename T>
-T select_falling_if_above(T previous, T input, T falling, T rising) {
-#if defined(FENDLE_SMOOTHER_SSE2)
-  if constexpr (std::is_same_v<T, double>) {
-    const __m128d above = _mm_cmpgt_sd(_mm_set_sd(previous), _mm_set_sd(input));
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(above, _mm_set_sd(falling)),
-                                   _mm_andnot_pd(above, _mm_set_sd(rising))));
+std::int64_t smooth_finite(const T* x, T* y, std::int64_t size, T a, T r, T& last) {
+  const T one_minus_a = T(1) - a;
+  const T one_minus_r = T(1) - r;
+  T p = last;
+  std::int64_t n = 0;
+  for (; n < size && std::isfinite(p); ++n) {
+    const T rising = (one_minus_a * x[n]) + (a * p);
+    const T falling = (one_minus_r * x[n]) + (r * p);
+    p = p > x[n] ? falling : rising;
+    y[n] = p;
   }
-#endif
-  return previous > input ? falling : rising;
+  last = p;
+  return n;
 }
+
+#if defined(FENDLE_SMOOTHER_SSE2)
+// The same steps, with the select made of bit masks instead of a branch: the
+// comparison follows the audio and a branch would be mispredicted half of
+// the time. The history stays in a vector register throughout.
+template <>
+std::int64_t smooth_finite<double>(const double* x, double* y, std::int64_t size, double a,
+                                   double r, double& last) {
+  const __m128d va = _mm_set1_pd(a);
+  const __m128d vr = _mm_set1_pd(r);
+  const __m128d one_minus_a = _mm_set1_pd(1.0 - a);
+  const __m128d one_minus_r = _mm_set1_pd(1.0 - r);
+  __m128d p = _mm_set1_pd(last);
+  std::int64_t n = 0;
+  for (; n < size && std::isfinite(_mm_cvtsd_f64(p)); ++n) {
+    const __m128d in = _mm_load1_pd(x + n);
+    const __m128d rising = _mm_add_pd(_mm_mul_pd(one_minus_a, in), _mm_mul_pd(va, p));
+    const __m128d falling = _mm_add_pd(_mm_mul_pd(one_minus_r, in), _mm_mul_pd(vr, p));
+    const __m128d above = _mm_cmpgt_pd(p, in);
+    p = _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
+    _mm_store_sd(y + n, p);
+  }
+  last = _mm_cvtsd_f64(p);
+  return n;
+}
+#endif
 
 }  // namespace
 
@@ -69,27 +100,16 @@ template <typename T>
 void AttackReleaseFilter<T>::compute(std::int64_t size) {
   const T a = static_cast<T>(attack);
   const T r = static_cast<T>(release);
-  // (1 - c) for either factor, as the recursion would form it.
-  const T one_minus_a = T(1) - a;
-  const T one_minus_r = T(1) - r;
   for (std::size_t k = 0; k < this->inputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
     // The previous output stays in a register instead of being read back from
     // y[n - 1]; it is the same value.
     T last = y[-1];
-    std::int64_t n = 0;
     // While the history is finite it is used as it is; testing that with a
     // branch that is always taken keeps the test off the recursion's critical
-    // path. Both candidates are formed before the select, so each sample waits
-    // for one multiply, one add and the select rather than for the select
-    // first and the arithmetic after it; the chosen one is the same value.
-    for (; n < size && std::isfinite(last); ++n) {
-      const T rising = (one_minus_a * x[n]) + (a * last);
-      const T falling = (one_minus_r * x[n]) + (r * last);
-      last = select_falling_if_above(last, x[n], falling, rising);
-      y[n] = last;
-    }
+    // path.
+    std::int64_t n = smooth_finite(x, y, size, a, r, last);
     for (; n < size; ++n) {
       // A NaN or infinite history would never decay; it reads as the value
       // a fresh filter starts from.
