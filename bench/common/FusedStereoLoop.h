@@ -25,10 +25,12 @@ public:
   Channel channels[2];
   double dry_wet = 1.0;
 
+  // Back to the state of freshly rated filters: no power, the gain history
+  // the smoother's initial one.
   void reset() {
     for (int c = 0; c < 2; ++c) {
       power_history[c] = 0.0;
-      gain_history[c] = 0.0;
+      gain_history[c] = channels[c].initial_gain;
     }
   }
 
@@ -46,14 +48,14 @@ private:
     const double* table;
     int table_size;
     double inverse_threshold, memory, one_minus_memory;
-    double attack, one_minus_attack, release, one_minus_release, makeup;
+    double attack, one_minus_attack, release, one_minus_release, makeup, initial_gain;
   };
 
   static Prepared prepare(const Channel& ch) {
     return {ch.gain_table,       ch.table_size,      ch.inverse_threshold,
             ch.memory,           1.0 - ch.memory,    ch.attack,
             1.0 - ch.attack,     ch.release,         1.0 - ch.release,
-            ch.makeup};
+            ch.makeup,           ch.initial_gain};
   }
 
   // Without a branch: the comparison follows the audio.
@@ -88,7 +90,7 @@ private:
       power = ((in * ch.one_minus_memory) * in) + (previous * ch.memory);
     }
     const double target = lookup(ch, power);
-    const double previous_gain = Memoryless || std::isfinite(gain) ? gain : 0.0;
+    const double previous_gain = Memoryless || std::isfinite(gain) ? gain : ch.initial_gain;
     const double rising = (ch.one_minus_attack * target) + (ch.attack * previous_gain);
     const double falling = (ch.one_minus_release * target) + (ch.release * previous_gain);
     gain = select_falling_if_above(previous_gain, target, falling, rising);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -158,17 +159,27 @@ void BM_FusedLoopWithFloatConversion(benchmark::State& state) {
   SetFrameCounters(state, frames);
 }
 
+// This thread's processor time: unlike the wall clock, it does not count
+// the time the shared machine gave to other processes during a call.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Slowest and median of the timed calls against the real-time budget of a
-// 64-frame block at 44.1 kHz.
-void SetCallCounters(benchmark::State& state, std::vector<double>& seconds, int frames) {
+// 64-frame block at 44.1 kHz, by the wall clock and by processor time.
+void SetCallCounters(benchmark::State& state, std::vector<double>& seconds, std::vector<double>& cpu,
+                     int frames) {
   std::sort(seconds.begin(), seconds.end());
+  std::sort(cpu.begin(), cpu.end());
   if (!seconds.empty()) {
     const double budget = frames / 44100.0;
-    state.counters["worst_us"] = seconds.back() * 1e6;
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
     state.counters["budget_us"] = budget * 1e6;
     state.counters["worst_pct"] = 100.0 * seconds.back() / budget;
     state.counters["median_pct"] = 100.0 * seconds[seconds.size() / 2] / budget;
+    state.counters["worst_cpu_pct"] = 100.0 * cpu.back() / budget;
+    state.counters["median_cpu_pct"] = 100.0 * cpu[cpu.size() / 2] / budget;
   }
 }
 
@@ -181,7 +192,9 @@ void RunAutomated(benchmark::State& state, std::vector<ParamID> ids, int every) 
   FloatFeed feed;
   vst3host::ParameterChanges changes;
   std::vector<double> seconds;
+  std::vector<double> cpu;
   seconds.reserve(1 << 20);
+  cpu.reserve(1 << 20);
   float* in[2];
   float* out[2];
   int block = 0;
@@ -194,12 +207,17 @@ void RunAutomated(benchmark::State& state, std::vector<ParamID> ids, int every) 
       }
     }
     ++block;
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(instance.Process(in, out, kFrames, &changes));
     const auto stop = std::chrono::steady_clock::now();
-    if (seconds.size() < seconds.capacity()) seconds.push_back(std::chrono::duration<double>(stop - start).count());
+    const double cpuStop = ThreadSeconds();
+    if (seconds.size() < seconds.capacity()) {
+      seconds.push_back(std::chrono::duration<double>(stop - start).count());
+      cpu.push_back(cpuStop - cpuStart);
+    }
   }
-  SetCallCounters(state, seconds, kFrames);
+  SetCallCounters(state, seconds, cpu, kFrames);
   SetFrameCounters(state, kFrames);
 }
 
