@@ -67,8 +67,6 @@ int BaseFilter::get_input_port_count() const { return input_port_count; }
 
 int BaseFilter::get_output_port_count() const { return output_port_count; }
 
-int BaseFilter::get_output_history() const { return output_history; }
-
 std::pair<int, BaseFilter*> BaseFilter::get_connection(int input_port) const {
   if (input_port < 0 || input_port >= static_cast<int>(connections.size())) {
     return {-1, nullptr};

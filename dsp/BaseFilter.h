@@ -45,7 +45,8 @@ public:
 
   int get_input_port_count() const;
   int get_output_port_count() const;
-  int get_output_history() const;
+  // Inline: every pass asks it of every connection.
+  int get_output_history() const { return output_history; }
 
   // (source output port, source); (-1, nullptr) for an unconnected or unknown port.
   std::pair<int, BaseFilter*> get_connection(int input_port) const;

@@ -29,7 +29,7 @@ public:
   double get_ratio() const;
   double get_softness() const;
   // The whole table for the current settings; brings every entry not yet
-  // computed up to date first.
+  // computed up to date first, so, like the setters, not while compute runs.
   const std::vector<double>& get_gain_table() const;
 
 protected:

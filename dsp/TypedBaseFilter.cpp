@@ -154,7 +154,7 @@ template <typename T>
 bool TypedBaseFilter<T>::converts_input(std::size_t port) const {
   const BaseFilter* source = connections[port].second;
   return input_history > source->get_output_history() ||
-         get_sample_type() != source->get_sample_type();
+         sample_type_code<T>() != source->get_sample_type();
 }
 
 template <typename T>
