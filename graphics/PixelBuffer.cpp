@@ -18,19 +18,21 @@ inline std::uint32_t Weight255(float weight) {
   return weight >= 1.0f ? 255u : static_cast<std::uint32_t>(std::lround(weight * 255.0f));
 }
 
-// Premultiplied source over destination, the source first scaled by w / 255.
-inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst, std::uint32_t w) {
-  const std::uint32_t sa = Div255((src >> 24) * w);
-  if (sa == 0 && w == 255) {
-    return dst;
-  }
-  const std::uint32_t inv = 255 - sa;
-  auto channel = [&](int shift) {
-    const std::uint32_t s = Div255(((src >> shift) & 0xFF) * w);
-    const std::uint32_t d = (dst >> shift) & 0xFF;
-    return std::min<std::uint32_t>(255, s + Div255(d * inv)) << shift;
+// Each 8-bit channel of p times f / 255, rounded; two channels at a time in
+// the 0x00FF00FF lanes of one integer.
+inline std::uint32_t Scale(std::uint32_t p, std::uint32_t f) {
+  auto lanes = [f](std::uint32_t v) {
+    const std::uint32_t t = v * f + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
-  return channel(24) | channel(16) | channel(8) | channel(0);
+  return lanes(p & 0x00FF00FFu) | (lanes((p >> 8) & 0x00FF00FFu) << 8);
+}
+
+// Premultiplied source over destination, the source first scaled by w / 255.
+// A premultiplied channel never exceeds its alpha, so the sum stays in 8 bits.
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst, std::uint32_t w) {
+  const std::uint32_t s = w == 255 ? src : Scale(src, w);
+  return s + Scale(dst, 255 - (s >> 24));
 }
 
 inline std::uint32_t PremultipliedColor(IColor color, std::uint32_t coverage) {

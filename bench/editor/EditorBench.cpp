@@ -1,5 +1,6 @@
 // The editor's drawing and the cost of an editor at construction.
-//   FullRedraw: every pixel of the 645 x 200 editor (target: at most 2 ms).
+//   FullRedraw: every pixel of the 645 x 200 editor (target: at most 2 ms);
+//   BackgroundCopyFloor: copying the panel alone, the least a full redraw does.
 //   RefreshUnchanged: a refresh with nothing changed; "pixels" must be 0.
 //   RefreshOneKnob: a refresh after the host moved one knob.
 //   Construct: an instance with its editor; BuildEditorAlone: the editor part
@@ -13,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,18 @@ void FullRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
+
+void BackgroundCopyFloor(benchmark::State& state) {
+  Edited e;
+  const BitmapImage* panel = BitmapCache::Instance().Find(CompressorEditor::kBackgroundId);
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(panel->Width() * panel->Height()));
+  for (auto _ : state) {
+    std::memcpy(frame.data(), panel->Pixels(), frame.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BackgroundCopyFloor)->Unit(benchmark::kMicrosecond);
 
 void RefreshUnchanged(benchmark::State& state) {
   Edited e;
