@@ -8,7 +8,10 @@
 //
 // Counters: max_wait_us, p999_wait_us and median_wait_us over the blocks,
 // over_budget the share of blocks that waited longer than 10% of a 64-frame
-// block at 44.1 kHz (145 us), ui_calls the UI calls made meanwhile.
+// block at 44.1 kHz (145 us), ui_calls the UI calls made meanwhile and
+// ui_median_us / ui_max_us their own durations, which bound the wait when
+// nothing else holds the UI thread up (a loaded machine can, while it holds
+// the mutex).
 #include "plugin/FendleStereoCompressor.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -107,16 +110,23 @@ public:
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void Report(benchmark::State& state, std::vector<double> waits, long long uiCalls) {
+double Quantile(const std::vector<double>& sorted, double q) {
+  return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+}
+
+void Report(benchmark::State& state, std::vector<double> waits, std::vector<double> uiCalls) {
   if (waits.empty()) return;
   std::sort(waits.begin(), waits.end());
-  const auto at = [&](double q) { return waits[static_cast<std::size_t>(q * static_cast<double>(waits.size() - 1))]; };
   state.counters["max_wait_us"] = waits.back();
-  state.counters["p999_wait_us"] = at(0.999);
-  state.counters["median_wait_us"] = at(0.5);
+  state.counters["p999_wait_us"] = Quantile(waits, 0.999);
+  state.counters["median_wait_us"] = Quantile(waits, 0.5);
   const auto over = std::count_if(waits.begin(), waits.end(), [](double w) { return w > kBudgetMicroseconds; });
   state.counters["over_budget"] = static_cast<double>(over) / static_cast<double>(waits.size());
-  state.counters["ui_calls"] = static_cast<double>(uiCalls);
+  state.counters["ui_calls"] = static_cast<double>(uiCalls.size());
+  if (uiCalls.empty()) return;
+  std::sort(uiCalls.begin(), uiCalls.end());
+  state.counters["ui_median_us"] = Quantile(uiCalls, 0.5);
+  state.counters["ui_max_us"] = uiCalls.back();
 }
 
 // Blocks on this thread against `ui` repeated on another; `audio` adds the
@@ -131,13 +141,15 @@ void Contend(benchmark::State& state, const std::function<void(Instance&, long l
   std::vector<double> waits;
   waits.reserve(1 << 20);
   std::atomic<bool> stop{false};
-  std::atomic<long long> uiCalls{0};
+  std::vector<double> uiCalls;  // the UI thread's alone until it is joined
+  uiCalls.reserve(1 << 16);
   std::thread uiThread;
   if (ui) {
     uiThread = std::thread([&] {
       for (long long call = 0; !stop.load(); ++call) {
+        const auto start = Clock::now();
         ui(instance, call);
-        uiCalls.store(call + 1);
+        uiCalls.push_back(Micros(Clock::now() - start));
         std::this_thread::sleep_for(kUiPause);
       }
     });
@@ -162,7 +174,7 @@ void Contend(benchmark::State& state, const std::function<void(Instance&, long l
   }
   stop.store(true);
   if (uiThread.joinable()) uiThread.join();
-  Report(state, std::move(waits), uiCalls.load());
+  Report(state, std::move(waits), std::move(uiCalls));
 }
 
 void BM_WaitUncontended(benchmark::State& state) { Contend(state, nullptr); }
