@@ -1,6 +1,7 @@
 #include "tools/render/CommandLine.h"
 
-#include "tools/render/OutputFormat.h"
+#include "tools/render/RenderPlot.h"
+#include "tools/render/UsageText.h"
 
 #include <charconv>
 #include <string_view>
@@ -20,6 +21,46 @@ int ParseBlock(const std::string& text) {
   return value;
 }
 
+int ParseJobs(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024) {
+    throw UsageError("-j needs a number of files at once from 1 to 1024, not \"" + text + "\"");
+  }
+  return value;
+}
+
+// A single render draws into a file; a batch draws one picture per output
+// and is told only the format.
+void CheckPlot(const RenderOptions& options) {
+  const std::string& plot = options.plotPath;
+  if (plot.empty()) return;
+  if (options.outDir.empty()) {
+    if (!RenderPlot::Supported(plot)) throw UsageError("--plot needs a file name ending in .png or .svg");
+    return;
+  }
+  if (plot != "png" && plot != "svg") {
+    throw UsageError("with --out-dir, --plot takes png or svg (each output gets its picture beside it)");
+  }
+}
+
+void PlaceFiles(RenderOptions& options, const std::vector<std::string>& positional) {
+  if (!options.outDir.empty()) {
+    if (!options.outputPath.empty()) throw UsageError("--output and --out-dir do not go together");
+    options.inputs = positional;
+    return;
+  }
+  if (options.jobs > 0) throw UsageError("-j works with --out-dir");
+  if (positional.size() > 2) {
+    throw UsageError("too many file names (give at most IN and OUT, or many INs with --out-dir)");
+  }
+  if (!positional.empty()) options.inputPath = positional[0];
+  if (positional.size() == 2) {
+    if (!options.outputPath.empty()) throw UsageError("OUT given twice (as a name and with --output)");
+    options.outputPath = positional[1];
+  }
+}
+
 }  // namespace
 
 RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
@@ -34,6 +75,11 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (arg == "--") {
       optionsEnded = true;
+      continue;
+    }
+    // -j4 is -j 4.
+    if (arg.size() > 2 && arg.rfind("-j", 0) == 0) {
+      options.jobs = ParseJobs(arg.substr(2));
       continue;
     }
     // --name=value is the same as --name value.
@@ -56,6 +102,15 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
       options.modulePath = value();
     } else if (arg == "--output" || arg == "-o") {
       options.outputPath = value();
+    } else if (arg == "--out-dir") {
+      options.outDir = value();
+      if (options.outDir.empty()) throw UsageError("--out-dir needs a folder");
+    } else if (arg == "-j" || arg == "--jobs") {
+      options.jobs = ParseJobs(value());
+    } else if (arg == "--plot") {
+      options.plotPath = value();
+    } else if (arg == "--report") {
+      options.reportPath = value();
     } else if (arg == "--set") {
       options.settings.push_back(value());
     } else if (arg == "--state") {
@@ -82,39 +137,17 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
     }
   }
   if (options.help) return options;
-  if (positional.size() > 2) throw UsageError("too many file names (give at most IN and OUT)");
-  if (!positional.empty()) options.inputPath = positional[0];
-  if (positional.size() == 2) {
-    if (!options.outputPath.empty()) throw UsageError("OUT given twice (as a name and with --output)");
-    options.outputPath = positional[1];
-  }
+  PlaceFiles(options, positional);
+  CheckPlot(options);
   if (options.modulePath.empty()) throw UsageError("no module given (--module PATH)");
   return options;
 }
 
 std::string CommandLine::Usage() {
-  return "usage: fendle-render --module PATH [IN [OUT]] [options]\n"
-         "Renders IN (or, without IN, a built-in drum demo) through the VST3 module at PATH.\n"
-         "\n"
-         "  --module PATH        the module: a .vst3 bundle folder or its .so\n"
-         "  -o, --output FILE    where to write (also for the demo)\n"
-         "  --set \"NAME=VALUE\"   set a parameter by title or ID to a plain value in its units\n"
-         "                       (switches also take off/on); repeatable\n"
-         "  --state FILE         restore a saved state chunk before rendering\n"
-         "  --save-state FILE    save the state chunk after rendering\n"
-         "  --list-params        print the parameters as a host shows them, then exit\n"
-         "  --block N            frames per processing call (default 512)\n"
-         "  --double             process 64-bit samples (default 32-bit)\n"
-         "  --format NAME        output container: " +
-         OutputFormat::ContainerNames() +
-         "\n"
-         "  --encoding NAME      output encoding: " +
-         OutputFormat::EncodingNames() +
-         "\n"
-         "\n"
-         "OUT defaults to IN's name with -fendle added (fendle-demo.wav for the demo). The output\n"
-         "keeps IN's format unless --format, --encoding or OUT's extension say otherwise, and is\n"
-         "always stereo; a mono IN feeds both channels. IN is never overwritten.\n";
+  return std::string("usage: fendle-render --module PATH [IN [OUT]] [options]\n"
+                     "       fendle-render --module PATH IN... --out-dir DIR [-j N] [options]\n"
+                     "  --module PATH        the module: a .vst3 bundle folder or its .so\n") +
+         kUsageText;
 }
 
 }  // namespace render

@@ -40,6 +40,15 @@ std::string FilePaths::Extension(const std::string& path) {
   return ext;
 }
 
+mode_t FilePaths::NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
 std::string FilePaths::WithoutExtension(const std::string& path) {
   const std::string name = FileName(path);
   const auto dot = name.find_last_of('.');

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 namespace render {
@@ -19,6 +21,11 @@ public:
   static std::string Extension(const std::string& path);
   // path without its extension.
   static std::string WithoutExtension(const std::string& path);
+  // The permissions a new file of the user gets (0666 less the umask). The
+  // umask is read once, at the first call: reading it means setting it, which
+  // threads creating files at that moment would see. Call it before starting
+  // threads.
+  static mode_t NewFileMode();
 };
 
 }  // namespace render

@@ -5,7 +5,9 @@
 #include "tools/vst3host/Utf16.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -31,19 +33,46 @@ std::string ResultName(vst3::tresult result) {
   }
 }
 
+std::string HexId(const vst3::TUID& cid) {
+  std::string text;
+  for (const auto byte : cid) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    text += digits;
+  }
+  return text;
+}
+
+// Everything but processing goes through here: one instance's set-up may not
+// overlap another's, as on a host's single user-interface thread.
+std::mutex& LifecycleMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 PluginInstance::PluginInstance(const std::string& modulePath)
-    : module_(std::make_unique<vst3host::VstModule>(modulePath)) {
+    : PluginInstance(std::make_shared<const vst3host::VstModule>(modulePath), modulePath) {}
+
+PluginInstance::PluginInstance(std::shared_ptr<const vst3host::VstModule> module, const std::string& modulePath)
+    : module_(std::move(module)) {
+  const std::lock_guard lock(LifecycleMutex());
   CreateInstance();
   ReadParameters();
+  ReadIdentity(modulePath);
 }
 
 PluginInstance::~PluginInstance() {
+  const std::lock_guard lock(LifecycleMutex());
   // Teardown must not throw; results are no longer of use here.
   if (processing_) processor_->setProcessing(0);
   if (active_) component_->setActive(0);
   if (initialized_) component_->terminate();
+  controller_.Reset();
+  processor_.Reset();
+  component_.Reset();
+  module_.reset();
 }
 
 void PluginInstance::Check(vst3::tresult result, const char* call) const {
@@ -60,6 +89,9 @@ void PluginInstance::CreateInstance() {
     if (factory->getClassInfo(i, &info) != vst3::kResultOk) continue;
     if (FixedText(info.category, sizeof info.category) != vst3::kVstAudioEffectClass) continue;
     name_ = FixedText(info.name, sizeof info.name);
+    identity_.className = name_;
+    identity_.classId = HexId(info.cid);
+    identity_.category = FixedText(info.category, sizeof info.category);
     void* obj = nullptr;
     Check(factory->createInstance(info.cid, vst3::IComponent::iid.data(), &obj), "createInstance");
     if (!obj) throw std::runtime_error("module's createInstance succeeded without giving an object");
@@ -76,6 +108,29 @@ void PluginInstance::CreateInstance() {
   controller_ = vst3host::QueryInterface<vst3::IEditController>(component_.Get());
   if (!controller_) {
     throw std::runtime_error("module's effect offers no IEditController on its component object");
+  }
+}
+
+void PluginInstance::ReadIdentity(const std::string& modulePath) {
+  identity_.path = modulePath;
+  identity_.binary = module_->BinaryPath();
+  vst3::IPluginFactory* factory = module_->Factory();
+  vst3::PFactoryInfo info{};
+  if (factory->getFactoryInfo(&info) == vst3::kResultOk) {
+    identity_.factoryVendor = FixedText(info.vendor, sizeof info.vendor);
+  }
+  const auto factory2 = vst3host::QueryInterface<vst3::IPluginFactory2>(factory);
+  if (!factory2) return;
+  const vst3::int32 count = factory->countClasses();
+  for (vst3::int32 i = 0; i < count; ++i) {
+    vst3::PClassInfo2 info2{};
+    if (factory2->getClassInfo2(i, &info2) != vst3::kResultOk) continue;
+    if (HexId(info2.cid) != identity_.classId) continue;
+    identity_.subCategories = FixedText(info2.subCategories, sizeof info2.subCategories);
+    identity_.classVendor = FixedText(info2.vendor, sizeof info2.vendor);
+    identity_.version = FixedText(info2.version, sizeof info2.version);
+    identity_.sdkVersion = FixedText(info2.sdkVersion, sizeof info2.sdkVersion);
+    return;
   }
 }
 
@@ -105,27 +160,42 @@ void PluginInstance::ReadParameters() {
 }
 
 std::string PluginInstance::DisplayText(vst3::ParamID id, double normalized) const {
+  const std::lock_guard lock(LifecycleMutex());
   vst3::String128 text{};
   if (controller_->getParamStringByValue(id, normalized, text) != vst3::kResultOk) return {};
   return vst3host::FromString128(text);
 }
 
 double PluginInstance::PlainToNormalized(vst3::ParamID id, double plain) const {
+  const std::lock_guard lock(LifecycleMutex());
   return controller_->plainParamToNormalized(id, plain);
 }
 
+double PluginInstance::NormalizedValue(vst3::ParamID id) const {
+  const std::lock_guard lock(LifecycleMutex());
+  return controller_->getParamNormalized(id);
+}
+
+double PluginInstance::PlainValue(vst3::ParamID id) const {
+  const std::lock_guard lock(LifecycleMutex());
+  return controller_->normalizedParamToPlain(id, controller_->getParamNormalized(id));
+}
+
 void PluginInstance::RestoreState(const std::vector<std::uint8_t>& chunk) {
+  const std::lock_guard lock(LifecycleMutex());
   vst3host::MemoryStream stream(chunk);
   Check(controller_->setControllerState(&stream), "setState");
 }
 
 std::vector<std::uint8_t> PluginInstance::SaveState() const {
+  const std::lock_guard lock(LifecycleMutex());
   vst3host::MemoryStream stream;
   Check(controller_->getControllerState(&stream), "getState");
   return stream.Bytes();
 }
 
 void PluginInstance::Setup(double sampleRate, int maxBlock, bool doublePrecision) {
+  const std::lock_guard lock(LifecycleMutex());
   const vst3::int32 inputs = component_->getBusCount(vst3::kAudio, vst3::kInput);
   const vst3::int32 outputs = component_->getBusCount(vst3::kAudio, vst3::kOutput);
   if (inputs != 1 || outputs != 1) {
@@ -161,6 +231,7 @@ void PluginInstance::Setup(double sampleRate, int maxBlock, bool doublePrecision
 }
 
 void PluginInstance::Activate() {
+  const std::lock_guard lock(LifecycleMutex());
   if (!setUp_) throw std::logic_error("Activate before Setup");
   Check(component_->setActive(1), "setActive");
   active_ = true;
@@ -214,6 +285,7 @@ void PluginInstance::Process(void* const* inputs, void* const* outputs, int nFra
 }
 
 void PluginInstance::Stop() {
+  const std::lock_guard lock(LifecycleMutex());
   if (processing_) {
     const vst3::tresult stopped = processor_->setProcessing(0);
     processing_ = false;

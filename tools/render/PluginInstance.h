@@ -2,6 +2,7 @@
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IEditController.h"
+#include "tools/render/ModuleIdentity.h"
 #include "tools/render/ParameterDescription.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
@@ -19,21 +20,32 @@ namespace render {
 // sequence: created with IComponent, initialised with our host context, its
 // processor and controller found by queryInterface on the same object. Every
 // result the module returns is checked; a failure throws std::runtime_error
-// with a one-line reason. All calls come from one thread.
+// with a one-line reason. Each instance is driven from one thread at a time;
+// several instances of one module may process on threads of their own, while
+// creation, set-up, state and teardown of all of them take turns, as a host's
+// user-interface thread would serialise them.
 class PluginInstance {
 public:
+  // Loads the module for this instance alone.
   explicit PluginInstance(const std::string& modulePath);
-  // Stops processing if it runs, terminates and releases the instance, then
-  // unloads the module.
+  // An instance of a module loaded once for several.
+  // modulePath: how the user named it, for the identity.
+  PluginInstance(std::shared_ptr<const vst3host::VstModule> module, const std::string& modulePath);
+  // Stops processing if it runs, terminates and releases the instance; the
+  // module unloads with its last instance.
   ~PluginInstance();
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
 
   const std::string& Name() const { return name_; }
+  const ModuleIdentity& Identity() const { return identity_; }
   const std::vector<ParameterDescription>& Parameters() const { return parameters_; }
   // The controller's display text of a normalised value; empty when it has none.
   std::string DisplayText(vst3::ParamID id, double normalized) const;
   double PlainToNormalized(vst3::ParamID id, double plain) const;
+  // The controller's current value of a parameter, normalised and plain.
+  double NormalizedValue(vst3::ParamID id) const;
+  double PlainValue(vst3::ParamID id) const;
 
   void RestoreState(const std::vector<std::uint8_t>& chunk);
   std::vector<std::uint8_t> SaveState() const;
@@ -56,7 +68,10 @@ private:
   void ReadParameters();
   void Check(vst3::tresult result, const char* call) const;
 
-  std::unique_ptr<vst3host::VstModule> module_;
+  void ReadIdentity(const std::string& modulePath);
+
+  std::shared_ptr<const vst3host::VstModule> module_;
+  ModuleIdentity identity_;
   vst3host::HostApplication hostContext_{"fendle-render"};
   vst3host::ParameterChanges changes_;
   vst3host::InterfacePtr<vst3::IComponent> component_;

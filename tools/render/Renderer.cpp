@@ -1,30 +1,20 @@
 #include "tools/render/Renderer.h"
 
-#include "tools/render/DemoSignal.h"
-#include "tools/render/FilePaths.h"
-#include "tools/render/Interrupt.h"
 #include "tools/render/LevelSummary.h"
-#include "tools/render/OutputFormat.h"
-#include "tools/render/ParameterSetting.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/ProgressBar.h"
-#include "tools/render/SoundFileSink.h"
-#include "tools/render/SoundFileSource.h"
-#include "tools/render/StateFile.h"
+#include "tools/render/RenderJob.h"
+#include "tools/render/RenderRecipe.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace render {
 namespace {
-
-constexpr int kChunkFrames = 16384;
 
 std::string Number(double v) {
   char text[32];
@@ -37,84 +27,13 @@ std::string PadRight(std::string text, std::size_t width) {
   return text;
 }
 
-std::string DefaultOutputPath(const RenderOptions& options, int format) {
-  std::string path = options.inputPath.empty() ? std::string("fendle-demo")
-                                               : FilePaths::WithoutExtension(options.inputPath) + "-fendle";
-  path += '.';
-  path += OutputFormat::ExtensionOf(format);
-  return path;
-}
-
-// The channel buffers of one block in the sample size the module processes.
-class BlockBuffers {
-public:
-  BlockBuffers(int frames, bool doublePrecision)
-      : doublePrecision_(doublePrecision), size_(static_cast<std::size_t>(frames)) {
-    for (auto& channel : in_) channel.resize(size_);
-    for (auto& channel : out_) channel.resize(size_);
-    if (!doublePrecision) {
-      for (auto& channel : in32_) channel.resize(size_);
-      for (auto& channel : out32_) channel.resize(size_);
-    }
-    for (int c = 0; c < 2; ++c) {
-      inPointers_[c] = doublePrecision ? static_cast<void*>(in_[c].data()) : in32_[c].data();
-      outPointers_[c] = doublePrecision ? static_cast<void*>(out_[c].data()) : out32_[c].data();
-    }
-  }
-
-  void Deinterleave(const double* interleaved, int channels, int n) {
-    if (channels == 2) {
-      for (int i = 0; i < n; ++i) {
-        in_[0][i] = interleaved[2 * i];
-        in_[1][i] = interleaved[2 * i + 1];
-      }
-    } else {
-      std::copy_n(interleaved, n, in_[0].data());
-      std::copy_n(interleaved, n, in_[1].data());
-    }
-    if (!doublePrecision_) {
-      for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < n; ++i) in32_[c][i] = static_cast<float>(in_[c][i]);
-      }
-    }
-  }
-
-  // Widens 32-bit output and interleaves.
-  void CollectOutput(double* interleaved, int n) {
-    if (!doublePrecision_) {
-      for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < n; ++i) out_[c][i] = out32_[c][i];
-      }
-    }
-    for (int i = 0; i < n; ++i) {
-      interleaved[2 * i] = out_[0][i];
-      interleaved[2 * i + 1] = out_[1][i];
-    }
-  }
-
-  void* const* Inputs() const { return inPointers_; }
-  void* const* Outputs() const { return outPointers_; }
-  const double* In(int c) const { return in_[c].data(); }
-  const double* Out(int c) const { return out_[c].data(); }
-
-private:
-  bool doublePrecision_;
-  std::size_t size_;
-  std::vector<double> in_[2];
-  std::vector<double> out_[2];
-  std::vector<float> in32_[2];
-  std::vector<float> out32_[2];
-  void* inPointers_[2] = {};
-  void* outPointers_[2] = {};
-};
-
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(std::move(options)) {}
+Renderer::Renderer(RenderOptions options) : mOptions(std::move(options)) {}
 
 void Renderer::Run(std::ostream& out) {
-  if (options_.listParams) {
-    const PluginInstance plugin(options_.modulePath);
+  if (mOptions.listParams) {
+    const PluginInstance plugin(mOptions.modulePath);
     ListParameters(plugin, out);
     return;
   }
@@ -153,115 +72,33 @@ void Renderer::ListParameters(const PluginInstance& plugin, std::ostream& out) c
   }
 }
 
-void Renderer::CheckOutputPaths(const std::string& outputPath) const {
-  if (FilePaths::IsDirectory(outputPath)) throw std::runtime_error("output " + outputPath + " is a folder");
-  if (!options_.inputPath.empty() && FilePaths::SameFile(options_.inputPath, outputPath)) {
-    throw std::runtime_error("output " + outputPath + " is the input; refusing to overwrite it");
-  }
-  if (!options_.statePath.empty() && FilePaths::SameFile(options_.statePath, outputPath)) {
-    throw std::runtime_error("output " + outputPath + " is the --state file; refusing to overwrite it");
-  }
-  const std::string& state = options_.saveStatePath;
-  if (!state.empty() && (state == outputPath || FilePaths::SameFile(state, outputPath) ||
-                         (!options_.inputPath.empty() && FilePaths::SameFile(state, options_.inputPath)))) {
-    throw std::runtime_error("--save-state " + state + " would overwrite the audio input or output");
-  }
-}
+void Renderer::Render(std::ostream& out) const {
+  const RenderRecipe recipe(mOptions);
+  JobPaths paths;
+  paths.input = mOptions.inputPath;
+  paths.output = mOptions.outputPath;
+  paths.plot = mOptions.plotPath;
+  paths.report = mOptions.reportPath;
+  paths.saveState = mOptions.saveStatePath;
+  RenderJob job(recipe, paths);
+  std::unique_ptr<ProgressBar> progress;
+  const RenderResult result = job.Run([&](std::int64_t done, std::int64_t total) {
+    if (!progress) progress = std::make_unique<ProgressBar>(total);
+    progress->Update(done);
+  });
+  if (progress) progress->Finish();
 
-std::int64_t Renderer::RenderBlocks(AudioSource& source, PluginInstance& plugin, SoundFileSink& sink,
-                                    LevelSummary& levels) const {
-  const int block = options_.blockSize;
-  // Files are read and written in chunks of whole blocks, so that small
-  // processing blocks do not turn into one system call each.
-  const int channels = source.Channels();
-  const int chunk = block * std::max(1, kChunkFrames / block);
-  std::vector<double> interleavedIn(static_cast<std::size_t>(chunk) * channels);
-  std::vector<double> interleavedOut(static_cast<std::size_t>(chunk) * 2);
-  BlockBuffers buffers(block, options_.doublePrecision);
-  ProgressBar progress(source.Frames());
-
-  std::int64_t done = 0;
-  for (;;) {
-    if (Interrupt::Requested()) throw std::runtime_error("interrupted; output not written");
-    const auto read = static_cast<int>(source.Read(interleavedIn.data(), chunk));
-    if (read == 0) {
-      // An empty input still delivers the settings, so that --save-state has them.
-      if (done == 0) plugin.Process(buffers.Inputs(), buffers.Outputs(), 0);
-      break;
-    }
-    for (int offset = 0; offset < read; offset += block) {
-      const int n = std::min(block, read - offset);
-      buffers.Deinterleave(interleavedIn.data() + static_cast<std::ptrdiff_t>(offset) * channels, channels, n);
-      plugin.Process(buffers.Inputs(), buffers.Outputs(), n);
-      buffers.CollectOutput(interleavedOut.data() + static_cast<std::ptrdiff_t>(offset) * 2, n);
-      if (!levels.Add(buffers.In(0), buffers.In(1), buffers.Out(0), buffers.Out(1), n)) {
-        throw std::runtime_error("module produced a sample that is not a finite number near frame " +
-                                 std::to_string(done + offset));
-      }
-    }
-    sink.Write(interleavedOut.data(), read);
-    done += read;
-    progress.Update(done);
-  }
-  progress.Finish();
-  return done;
-}
-
-void Renderer::Render(std::ostream& out) {
-  const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<AudioSource> source;
-  int inputFormat = 0;
-  if (options_.inputPath.empty()) {
-    source = std::make_unique<DemoSignal>();
-  } else {
-    auto file = std::make_unique<SoundFileSource>(options_.inputPath);
-    inputFormat = file->Format();
-    source = std::move(file);
-  }
-
-  const SF_INFO format = OutputFormat::Choose(inputFormat, source->SampleRate(), options_.outputPath,
-                                              options_.container, options_.encoding);
-  const std::string outputPath = options_.outputPath.empty() ? DefaultOutputPath(options_, format.format)
-                                                             : options_.outputPath;
-  CheckOutputPaths(outputPath);
-  const std::vector<std::uint8_t> state =
-      options_.statePath.empty() ? std::vector<std::uint8_t>{} : StateFile::Read(options_.statePath);
-
-  PluginInstance plugin(options_.modulePath);
-  std::vector<ParameterSetting> settings;
-  for (const std::string& text : options_.settings) settings.push_back(ParameterSetting::Resolve(text, plugin));
-
-  const int block = options_.blockSize;
-  plugin.Setup(source->SampleRate(), block, options_.doublePrecision);
-  if (!options_.statePath.empty()) plugin.RestoreState(state);
-  plugin.Activate();
-  // Delivered with the first block, at its first sample, as a host's
-  // automation would be.
-  for (const ParameterSetting& s : settings) plugin.QueueChange(s.id, s.normalized);
-
-  LevelSummary levels(source->SampleRate());
-  SoundFileSink sink(outputPath, format);
-  const std::int64_t done = RenderBlocks(*source, plugin, sink, levels);
-  plugin.Stop();
-  const std::vector<std::uint8_t> saved = options_.saveStatePath.empty() ? std::vector<std::uint8_t>{}
-                                                                          : plugin.SaveState();
-  // The state goes first: a state that cannot be written fails the run before
-  // the audio output replaces anything.
-  if (!options_.saveStatePath.empty()) StateFile::Write(options_.saveStatePath, saved);
-  sink.Commit();
-
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const double audioSeconds = static_cast<double>(done) / source->SampleRate();
   char line[256];
   std::snprintf(line, sizeof line, "%s -> %s: %lld frames at %d Hz (%.2f s of audio), %s, blocks of %d\n",
-                options_.inputPath.empty() ? "demo" : options_.inputPath.c_str(), outputPath.c_str(),
-                static_cast<long long>(done), source->SampleRate(), audioSeconds,
-                options_.doublePrecision ? "64-bit" : "32-bit", block);
-  out << line << levels.Report();
-  std::snprintf(line, sizeof line, "took %.3f s (%.0f times real time)\n", seconds,
-                seconds > 0.0 ? audioSeconds / seconds : 0.0);
+                result.input.c_str(), result.output.c_str(), static_cast<long long>(result.frames),
+                result.sampleRate, result.AudioSeconds(), mOptions.doublePrecision ? "64-bit" : "32-bit",
+                mOptions.blockSize);
+  out << line << result.levels->Report();
+  std::snprintf(line, sizeof line, "took %.3f s (%.0f times real time)\n", result.seconds, result.TimesRealTime());
   out << line;
-  if (!options_.saveStatePath.empty()) out << "state saved to " << options_.saveStatePath << '\n';
+  if (!mOptions.saveStatePath.empty()) out << "state saved to " << mOptions.saveStatePath << '\n';
+  if (!mOptions.plotPath.empty()) out << "plot drawn in " << mOptions.plotPath << '\n';
+  if (!mOptions.reportPath.empty()) out << "report written to " << mOptions.reportPath << '\n';
 }
 
 }  // namespace render

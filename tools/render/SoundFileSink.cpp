@@ -18,11 +18,7 @@ std::string Errno() { return std::strerror(errno); }
 
 // mkstemp creates files readable by the owner only; a rendered file should
 // get the permissions any new file of the user gets.
-void ApplyUmask(int fd) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-}
+void ApplyUmask(int fd) { ::fchmod(fd, FilePaths::NewFileMode()); }
 
 }  // namespace
 

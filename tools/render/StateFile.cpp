@@ -1,6 +1,7 @@
 #include "tools/render/StateFile.h"
 
 #include "tools/render/FilePaths.h"
+#include "tools/render/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,29 +50,7 @@ std::vector<std::uint8_t> StateFile::Read(const std::string& path) {
 }
 
 void StateFile::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string pattern = FilePaths::Directory(path) + "/." + FilePaths::FileName(path) + ".partial-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw std::runtime_error("cannot write state " + path + ": " + Errno());
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string reason = Errno();
-      ::close(fd);
-      ::unlink(pattern.c_str());
-      throw std::runtime_error("cannot write state " + path + ": " + reason);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 || ::rename(pattern.c_str(), path.c_str()) != 0) {
-    const std::string reason = Errno();
-    ::unlink(pattern.c_str());
-    throw std::runtime_error("cannot write state " + path + ": " + reason);
-  }
+  WholeFile::Replace(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "state");
 }
 
 }  // namespace render

@@ -1,8 +1,10 @@
-// fendle-render: an offline VST3 host. Renders a sound file (or a built-in
-// demo) through a module loaded with dlopen and GetPluginFactory, exactly as a
-// host would, and reports levels. Any failure ends the run with one line on
-// stderr and a non-zero status; the output file is then left untouched.
+// fendle-render: an offline VST3 host. Renders a sound file, several at once
+// or a built-in demo through a module loaded with dlopen and
+// GetPluginFactory, exactly as a host would, and reports levels. Any failure
+// ends the run with one line on stderr and a non-zero status; the output file
+// is then left untouched.
 
+#include "tools/render/BatchRenderer.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/Interrupt.h"
 #include "tools/render/Renderer.h"
@@ -30,9 +32,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     render::Interrupt::Install();
-    render::Renderer(options).Run(std::cout);
+    int status = 0;
+    if (!options.outDir.empty() && !options.listParams) {
+      status = render::BatchRenderer(options).Run(std::cout, std::cerr);
+    } else {
+      render::Renderer(options).Run(std::cout);
+    }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    return std::cout ? status : 1;
   } catch (const render::UsageError& e) {
     std::cerr << "fendle-render: " << OneLine(e.what()) << " (see --help)\n";
     return 2;

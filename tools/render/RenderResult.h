@@ -1,0 +1,27 @@
+#pragma once
+#include "tools/render/LevelSummary.h"
+#include "tools/render/ParameterValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace render {
+
+// What one file's render did.
+struct RenderResult {
+  std::string input;   // "demo" for the built-in signal
+  std::string output;
+  std::string plot;    // empty when none was drawn
+  int sampleRate = 0;
+  std::int64_t frames = 0;
+  double seconds = 0.0;  // wall-clock time of the whole render
+  std::optional<LevelSummary> levels;
+  std::vector<ParameterValue> parameters;
+
+  double AudioSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
+  double TimesRealTime() const { return seconds > 0.0 ? AudioSeconds() / seconds : 0.0; }
+};
+
+}  // namespace render

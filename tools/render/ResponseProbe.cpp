@@ -1,0 +1,132 @@
+#include "tools/render/ResponseProbe.h"
+
+#include "tools/render/PluginInstance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+namespace render {
+namespace {
+
+constexpr int kPeriod = 40;
+// Consecutive windows this close count as settled.
+constexpr double kSettledDb = 0.002;
+// A window this close to the settled level is past the start-up.
+constexpr double kStartedDb = 0.05;
+constexpr int kMinWindows = 3;
+// Ten seconds at 100 windows a second: slower than any compressor's release.
+constexpr int kMaxWindows = 1000;
+
+// One period of the probe tone, computed once.
+const std::array<double, kPeriod>& Sine() {
+  static const std::array<double, kPeriod> table = [] {
+    std::array<double, kPeriod> t{};
+    for (int i = 0; i < kPeriod; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * i / kPeriod);
+    return t;
+  }();
+  return table;
+}
+
+bool Close(double a, double b, double tolerance) {
+  if (std::isinf(a) || std::isinf(b)) return a == b;
+  return std::abs(a - b) <= tolerance;
+}
+
+double PowerDb(double power) {
+  return power > 0.0 ? 10.0 * std::log10(power) : -std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+int ResponseProbe::WindowFrames(int sampleRate) {
+  // About 10 ms, in whole periods.
+  return kPeriod * std::max(1, static_cast<int>(std::lround(sampleRate / 100.0 / kPeriod)));
+}
+
+ResponseProbe::ResponseProbe(PluginInstance& instance, int sampleRate, bool doublePrecision)
+    : mInstance(instance), mWindow(WindowFrames(sampleRate)), mDouble(doublePrecision) {
+  for (int c = 0; c < 2; ++c) {
+    const auto size = static_cast<std::size_t>(mWindow);
+    mIn[c].resize(size);
+    mOut[c].resize(size);
+    mIn32[c].resize(size);
+    mOut32[c].resize(size);
+    mInPointers[c] = mDouble ? static_cast<void*>(mIn[c].data()) : mIn32[c].data();
+    mOutPointers[c] = mDouble ? static_cast<void*>(mOut[c].data()) : mOut32[c].data();
+  }
+}
+
+ResponseProbe::Levels ResponseProbe::ProcessWindow(double amplitude, bool opposite) {
+  const auto& sine = Sine();
+  for (int i = 0; i < mWindow; ++i) {
+    const double v = amplitude * sine[static_cast<std::size_t>(mPhase)];
+    mPhase = (mPhase + 1) % kPeriod;
+    mIn[0][i] = v;
+    mIn[1][i] = opposite ? -v : v;
+  }
+  if (!mDouble) {
+    for (int c = 0; c < 2; ++c) std::transform(mIn[c].begin(), mIn[c].end(), mIn32[c].begin(), [](double v) {
+        return static_cast<float>(v);
+      });
+  }
+  mInstance.Process(mInPointers, mOutPointers, mWindow);
+  if (!mDouble) {
+    for (int c = 0; c < 2; ++c) std::copy(mOut32[c].begin(), mOut32[c].end(), mOut[c].begin());
+  }
+  Levels levels{};
+  for (int c = 0; c < 2; ++c) {
+    double power = 0.0;
+    for (const double v : mOut[c]) power += v * v;
+    if (!std::isfinite(power)) throw std::runtime_error("module produced a sample that is not a finite number");
+    levels[c] = PowerDb(power / mWindow);
+  }
+  return levels;
+}
+
+ResponseProbe::Levels ResponseProbe::Step(double levelDb, bool opposite, std::vector<Levels>* history) {
+  // A sine of this amplitude has an RMS level of levelDb.
+  const double amplitude = std::sqrt(2.0) * std::pow(10.0, levelDb / 20.0);
+  Levels previous = ProcessWindow(amplitude, opposite);
+  if (history) history->push_back(previous);
+  for (int n = 1; n < kMaxWindows; ++n) {
+    const Levels now = ProcessWindow(amplitude, opposite);
+    if (history) history->push_back(now);
+    const bool settled = Close(now[0], previous[0], kSettledDb) && Close(now[1], previous[1], kSettledDb);
+    previous = now;
+    if (settled && n + 1 >= kMinWindows) break;
+  }
+  return previous;
+}
+
+MeterCalibration ResponseProbe::Calibrate() {
+  std::vector<Levels> history;
+  const Levels settled = Step(kLowestDb, false, &history);
+  MeterCalibration calibration;
+  for (int c = 0; c < 2; ++c) {
+    calibration.lowLevelGainDb[c] = std::isfinite(settled[c]) ? settled[c] - kLowestDb : 0.0;
+  }
+  // The start-up ends with the first window from which on every window is
+  // near the settled level.
+  std::size_t first = history.size();
+  while (first > 0 && Close(history[first - 1][0], settled[0], kStartedDb) &&
+         Close(history[first - 1][1], settled[1], kStartedDb)) {
+    --first;
+  }
+  calibration.settleFrames = static_cast<std::int64_t>(first) * mWindow;
+  return calibration;
+}
+
+std::vector<CurvePoint> ResponseProbe::MeasureCurve(int channel) {
+  std::vector<CurvePoint> curve;
+  const bool opposite = channel == 1;
+  for (double level = kLowestDb; level <= kHighestDb + 1e-9; level += 1.0) {
+    const Levels out = Step(level, opposite, nullptr);
+    curve.push_back({level, out[static_cast<std::size_t>(channel)]});
+  }
+  return curve;
+}
+
+}  // namespace render
