@@ -188,20 +188,27 @@ TEST_F(RenderFixture, DemoSignalIsDeterministicDrumMaterial) {
   EXPECT_NE(first.out.find("gain reduction"), std::string::npos) << first.out;
 }
 
-TEST_F(RenderFixture, SummaryReportsLevelsAndGainReduction) {
+TEST_F(RenderFixture, SummaryReportsLevelsAndGainReductionPerChannel) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
   const auto quiet = Render({"in.wav", "q.wav"});
+  // Channel 1 squashed, channel 2 left alone but with make-up gain, which a
+  // meter does not count as reduction.
   const auto squashed = Render({"in.wav", "s.wav", "--set", "Threshold ch1=-40", "--set", "Ratio ch1=100",
-                                "--set", "Threshold ch2=-40", "--set", "Ratio ch2=100"});
+                                "--set", "Makeup Gain ch2=12"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
   ASSERT_EQ(squashed.status, 0) << squashed.err;
   // The loud steps of the input are 0.8 in amplitude: -1.9 dBFS peak.
   EXPECT_NE(squashed.out.find("input:  peak -1.9 dBFS"), std::string::npos) << squashed.out;
-  auto reduction = [](const std::string& text) {
-    const auto at = text.find("deepest gain reduction: ");
-    return at == std::string::npos ? NAN : std::atof(text.c_str() + at + std::strlen("deepest gain reduction: "));
+  auto figure = [](const std::string& text, const std::string& label) {
+    const auto at = text.find(label);
+    return at == std::string::npos ? NAN : std::atof(text.c_str() + at + label.size());
   };
-  EXPECT_GT(reduction(squashed.out), 20.0) << squashed.out;
-  EXPECT_LT(reduction(quiet.out), reduction(squashed.out) - 10.0) << quiet.out;
+  EXPECT_GT(figure(squashed.out, "left largest "), 20.0) << squashed.out;
+  EXPECT_GT(figure(squashed.out, "left largest "), figure(squashed.out, "average ")) << squashed.out;
+  EXPECT_LT(figure(squashed.out, "right largest "), 0.5) << squashed.out;
+  // Default settings hardly touch this input: no start-up makes a headline.
+  EXPECT_LT(figure(quiet.out, "left largest "), 0.5) << quiet.out;
+  EXPECT_LT(figure(quiet.out, "right largest "), 0.5) << quiet.out;
 }
 
 TEST_F(RenderFixture, StateIsSavedAndRestored) {

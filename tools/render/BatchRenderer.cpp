@@ -96,10 +96,10 @@ std::vector<JobPaths> BatchRenderer::Jobs() const {
 int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   CheckNames();
+  const RenderRecipe recipe(mOptions);
   PrepareFolder();
   // Read once before any thread creates files.
   FilePaths::NewFileMode();
-  const RenderRecipe recipe(mOptions);
   // Every file ends with the same state, so it can be saved before any.
   if (!mOptions.saveStatePath.empty()) StateFile::Write(mOptions.saveStatePath, recipe.SettledState());
 

@@ -201,6 +201,7 @@ RenderResult RenderJob::Run(const Progress& progress) {
   plugin->Stop();
   result.parameters = ReadParameters(*plugin);
   result.levels = levels;
+  for (int c = 0; c < 2; ++c) result.curves[c] = measured.curves[c];
 
   // Everything beside the audio goes first: any of them failing fails the
   // run before the audio output replaces anything.
@@ -215,7 +216,7 @@ RenderResult RenderJob::Run(const Progress& progress) {
     plot.meteredFromSeconds = levels.MeteredFromSeconds();
     for (int c = 0; c < 2; ++c) {
       plot.reduction[c] = levels.Reduction(c);
-      plot.curves[c] = measured.curves[c];
+      plot.curves[c] = result.curves[c];
     }
     RenderPlot::Write(mPaths.plot, plot);
   }

@@ -54,8 +54,8 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double size,
 }
 
 // text cut at a character boundary, with an ellipsis, to fit the width.
-std::string Fitted(cairo_t* cr, std::string text, double size, double width) {
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+std::string Fitted(cairo_t* cr, std::string text, double size, double width, bool bold = false) {
+  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   auto fits = [&](const std::string& t) {
     cairo_text_extents_t extents;
@@ -345,8 +345,11 @@ void Figures(cairo_t* cr, double x, double y, const PlotData& data) {
   }
   SetColour(cr, kInk, 0.75);
   Text(cr, x, y + 84, "10 ms windows of audible input (above -60 dBFS),", 11);
-  Text(cr, x, y + 100, "make-up gain left out, metered from " + Format(data.meteredFromSeconds, 2) + " s", 11);
-  Text(cr, x, y + 116, "(before that the plug-in settles; shaded)", 11);
+  Text(cr, x, y + 100, "make-up gain left out", 11);
+  if (data.meteredFromSeconds > 0.0) {
+    Text(cr, x, y + 116, "metered from " + Format(data.meteredFromSeconds, 2) + " s, once the plug-in has settled", 11);
+    Text(cr, x, y + 132, "after start-up (shaded)", 11);
+  }
 }
 
 void CurvePanel(cairo_t* cr, const Area& area, const PlotData& data) {
@@ -383,7 +386,7 @@ void CurvePanel(cairo_t* cr, const Area& area, const PlotData& data) {
   SetColour(cr, kInk);
   Text(cr, area.Left(), area.Top() - 30, "transfer curves", 13, Align::kLeft, true);
   SetColour(cr, kInk, 0.75);
-  Text(cr, area.Left(), area.Top() - 12, "steady tone, measured on a second instance", 11);
+  Text(cr, area.Left(), area.Top() - 12, "a steady square tone, measured on a second instance", 11);
   LegendEntry(cr, area.Left() + 10, area.Top() + 20, kChannel[0], 1.0, "compressor 1");
   LegendEntry(cr, area.Left() + 10, area.Top() + 38, kChannel[1], 1.0, "compressor 2");
   SetColour(cr, kInk, 0.6);
@@ -419,7 +422,7 @@ void Draw(cairo_t* cr, const PlotData& data) {
   SetColour(cr, {1.0, 1.0, 1.0});
   cairo_paint(cr);
   SetColour(cr, kInk);
-  Text(cr, 24, 30, Fitted(cr, data.title, 17, RenderPlot::kWidth - 48), 17, Align::kLeft, true);
+  Text(cr, 24, 30, Fitted(cr, data.title, 17, RenderPlot::kWidth - 48, true), 17, Align::kLeft, true);
   SetColour(cr, kInk, 0.75);
   Text(cr, 24, 50, Fitted(cr, data.subtitle, 12, RenderPlot::kWidth - 48), 12);
 
@@ -466,6 +469,8 @@ std::string Rendered(const PlotData& data, bool svg) {
   cairo_surface_t* surface =
       svg ? cairo_svg_surface_create_for_stream(AppendTo, &bytes, RenderPlot::kWidth, RenderPlot::kHeight)
           : cairo_image_surface_create(CAIRO_FORMAT_RGB24, RenderPlot::kWidth, RenderPlot::kHeight);
+  // Sized in pixels like the PNG, not in points.
+  if (svg) cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
   cairo_t* cr = cairo_create(surface);
   Draw(cr, data);
   cairo_status_t status = cairo_status(cr);

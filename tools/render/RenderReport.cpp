@@ -64,8 +64,10 @@ void RenderReport::FileFields(JsonWriter& json, const RenderResult& result, cons
   const double inRms[2] = {levels.InputRmsDb(0), levels.InputRmsDb(1)};
   const double outPeaks[2] = {levels.OutputPeakDb(0), levels.OutputPeakDb(1)};
   const double outRms[2] = {levels.OutputRmsDb(0), levels.OutputRmsDb(1)};
+  json.Key("levels").BeginObject();
   Levels(json, "input", levels.InputPeakDb(), levels.InputRmsDb(), inPeaks, inRms);
   Levels(json, "output", levels.OutputPeakDb(), levels.OutputRmsDb(), outPeaks, outRms);
+  json.EndObject();
   json.Key("gainReduction")
       .BeginObject()
       .Field("meteredFromSeconds", levels.MeteredFromSeconds())
@@ -83,6 +85,17 @@ void RenderReport::FileFields(JsonWriter& json, const RenderResult& result, cons
         .EndObject();
   }
   json.EndArray().EndObject();
+  if (!result.curves[0].empty()) {
+    json.Key("transferCurves").BeginArray();
+    for (int c = 0; c < 2; ++c) {
+      json.BeginObject().Field("compressor", c + 1).Key("points").BeginArray();
+      for (const CurvePoint& p : result.curves[c]) {
+        json.BeginObject().Field("inputDbfs", p.inputDb).Field("outputDbfs", p.outputDb).EndObject();
+      }
+      json.EndArray().EndObject();
+    }
+    json.EndArray();
+  }
   json.Key("speed")
       .BeginObject()
       .Field("seconds", result.seconds)

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/render/CurvePoint.h"
 #include "tools/render/LevelSummary.h"
 #include "tools/render/ParameterValue.h"
 
@@ -19,6 +20,7 @@ struct RenderResult {
   double seconds = 0.0;  // wall-clock time of the whole render
   std::optional<LevelSummary> levels;
   std::vector<ParameterValue> parameters;
+  std::vector<CurvePoint> curves[2];  // measured for a picture only
 
   double AudioSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
   double TimesRealTime() const { return seconds > 0.0 ? AudioSeconds() / seconds : 0.0; }

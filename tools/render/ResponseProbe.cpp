@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 
 namespace render {
@@ -19,16 +18,6 @@ constexpr double kStartedDb = 0.05;
 constexpr int kMinWindows = 3;
 // Ten seconds at 100 windows a second: slower than any compressor's release.
 constexpr int kMaxWindows = 1000;
-
-// One period of the probe tone, computed once.
-const std::array<double, kPeriod>& Sine() {
-  static const std::array<double, kPeriod> table = [] {
-    std::array<double, kPeriod> t{};
-    for (int i = 0; i < kPeriod; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * i / kPeriod);
-    return t;
-  }();
-  return table;
-}
 
 bool Close(double a, double b, double tolerance) {
   if (std::isinf(a) || std::isinf(b)) return a == b;
@@ -60,9 +49,8 @@ ResponseProbe::ResponseProbe(PluginInstance& instance, int sampleRate, bool doub
 }
 
 ResponseProbe::Levels ResponseProbe::ProcessWindow(double amplitude, bool opposite) {
-  const auto& sine = Sine();
   for (int i = 0; i < mWindow; ++i) {
-    const double v = amplitude * sine[static_cast<std::size_t>(mPhase)];
+    const double v = mPhase < kPeriod / 2 ? amplitude : -amplitude;
     mPhase = (mPhase + 1) % kPeriod;
     mIn[0][i] = v;
     mIn[1][i] = opposite ? -v : v;
@@ -87,8 +75,8 @@ ResponseProbe::Levels ResponseProbe::ProcessWindow(double amplitude, bool opposi
 }
 
 ResponseProbe::Levels ResponseProbe::Step(double levelDb, bool opposite, std::vector<Levels>* history) {
-  // A sine of this amplitude has an RMS level of levelDb.
-  const double amplitude = std::sqrt(2.0) * std::pow(10.0, levelDb / 20.0);
+  // A square wave's RMS level is its amplitude.
+  const double amplitude = std::pow(10.0, levelDb / 20.0);
   Levels previous = ProcessWindow(amplitude, opposite);
   if (history) history->push_back(previous);
   for (int n = 1; n < kMaxWindows; ++n) {

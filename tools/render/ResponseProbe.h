@@ -10,9 +10,11 @@ namespace render {
 class PluginInstance;
 
 // Measures a plug-in instance from outside, through the same process calls
-// as a render: steady tones of stepped levels go in, and each step lasts
-// until the output's level over a 10 ms window stops changing. The tone has
-// a period of 40 samples, so every window holds whole periods and a settled
+// as a render: a steady tone in steps of level goes in, and each step lasts
+// until the output's level over a 10 ms window stops changing. The tone is a
+// square wave of 40 samples' period: its power is the same at every sample,
+// so a level detector of any speed reads its RMS level and the static curve
+// shows undisturbed by ripple; every window holds whole periods, so a settled
 // output reads the same in every window.
 class ResponseProbe {
 public:

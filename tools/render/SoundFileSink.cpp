@@ -43,6 +43,9 @@ SoundFileSink::SoundFileSink(const std::string& path, const SF_INFO& info) : pat
   // Compressed output may exceed full scale; clip it rather than let integer
   // formats wrap around.
   ::sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The peak chunk of floating-point files carries the time of writing; without
+  // it, the same render gives the same bytes.
+  ::sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 SoundFileSink::~SoundFileSink() {
