@@ -386,7 +386,7 @@ void CurvePanel(cairo_t* cr, const Area& area, const PlotData& data) {
   SetColour(cr, kInk);
   Text(cr, area.Left(), area.Top() - 30, "transfer curves", 13, Align::kLeft, true);
   SetColour(cr, kInk, 0.75);
-  Text(cr, area.Left(), area.Top() - 12, "a steady square tone, measured on a second instance", 11);
+  Text(cr, area.Left(), area.Top() - 12, "square tone, measured on a second instance", 11);
   LegendEntry(cr, area.Left() + 10, area.Top() + 20, kChannel[0], 1.0, "compressor 1");
   LegendEntry(cr, area.Left() + 10, area.Top() + 38, kChannel[1], 1.0, "compressor 2");
   SetColour(cr, kInk, 0.6);
