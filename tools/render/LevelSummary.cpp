@@ -74,6 +74,7 @@ bool LevelSummary::Add(const double* inLeft, const double* inRight, const double
 
 void LevelSummary::Finish() {
   if (mWindow.frames > 0) CloseWindow();
+  mTrack = nullptr;
 }
 
 void LevelSummary::Meter(int channel) {

@@ -24,7 +24,8 @@ public:
   // sides). False when the output holds a sample that is not a finite number
   // (or so large that its square is not).
   bool Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight, int nFrames);
-  // Hands the last, partial window to the track.
+  // Hands the last, partial window to the track, and lets go of the track:
+  // the figures stay, and a copy refers to nothing that may be gone.
   void Finish();
 
   // Both channels together.

@@ -18,8 +18,10 @@
 #include "tools/render/WholeFile.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -29,26 +31,35 @@ namespace {
 
 constexpr int kChunkFrames = 16384;
 
-struct Measured {
-  MeterCalibration calibration;
-  std::vector<CurvePoint> curves[2];
-};
+// The second instance: it calibrates the meter before the render starts and,
+// for a picture, measures the transfer curves on a thread of its own while
+// the render runs.
+class Measurement {
+public:
+  Measurement(const RenderRecipe& recipe, int sampleRate)
+      : mPlugin(recipe.Start(sampleRate, ResponseProbe::WindowFrames(sampleRate), recipe.Options().doublePrecision)),
+        mProbe(*mPlugin, sampleRate, recipe.Options().doublePrecision),
+        mCalibration(mProbe.Calibrate()) {}
 
-// On an instance of its own, so that the render's instance starts from rest
-// as a host's would.
-Measured Measure(const RenderRecipe& recipe, int sampleRate, bool curves) {
-  const int window = ResponseProbe::WindowFrames(sampleRate);
-  const bool doublePrecision = recipe.Options().doublePrecision;
-  const auto plugin = recipe.Start(sampleRate, window, doublePrecision);
-  ResponseProbe probe(*plugin, sampleRate, doublePrecision);
-  Measured measured;
-  measured.calibration = probe.Calibrate();
-  if (curves) {
-    for (int c = 0; c < 2; ++c) measured.curves[c] = probe.MeasureCurve(c);
+  const MeterCalibration& Calibration() const { return mCalibration; }
+
+  void StartCurves() {
+    mCurves = std::async(std::launch::async, [this] {
+      std::array<std::vector<CurvePoint>, 2> curves;
+      for (int c = 0; c < 2; ++c) curves[static_cast<std::size_t>(c)] = mProbe.MeasureCurve(c);
+      return curves;
+    });
   }
-  plugin->Stop();
-  return measured;
-}
+
+  // Waits for the curves; rethrows what stopped them.
+  std::array<std::vector<CurvePoint>, 2> Curves() { return mCurves.get(); }
+
+private:
+  std::unique_ptr<PluginInstance> mPlugin;
+  ResponseProbe mProbe;
+  MeterCalibration mCalibration;
+  std::future<std::array<std::vector<CurvePoint>, 2>> mCurves;
+};
 
 std::string Subtitle(const PluginInstance& plugin, const std::vector<ParameterValue>& parameters, int sampleRate,
                      bool doublePrecision) {
@@ -192,16 +203,20 @@ RenderResult RenderJob::Run(const Progress& progress) {
   result.sampleRate = rate;
   CheckPaths(result.output);
 
-  const Measured measured = Measure(mRecipe, rate, !mPaths.plot.empty());
+  Measurement measurement(mRecipe, rate);
+  if (!mPaths.plot.empty()) measurement.StartCurves();
   const auto plugin = mRecipe.Start(rate, options.blockSize, options.doublePrecision);
   EnvelopeTrack track;
-  LevelSummary levels(rate, measured.calibration, mPaths.plot.empty() ? nullptr : &track);
+  LevelSummary levels(rate, measurement.Calibration(), mPaths.plot.empty() ? nullptr : &track);
   SoundFileSink sink(result.output, format);
   result.frames = RenderBlocks(*source, *plugin, sink, levels, progress);
   plugin->Stop();
   result.parameters = ReadParameters(*plugin);
   result.levels = levels;
-  for (int c = 0; c < 2; ++c) result.curves[c] = measured.curves[c];
+  if (!mPaths.plot.empty()) {
+    auto curves = measurement.Curves();
+    for (int c = 0; c < 2; ++c) result.curves[c] = std::move(curves[static_cast<std::size_t>(c)]);
+  }
 
   // Everything beside the audio goes first: any of them failing fails the
   // run before the audio output replaces anything.

@@ -16,8 +16,8 @@ constexpr double kSettledDb = 0.002;
 // A window this close to the settled level is past the start-up.
 constexpr double kStartedDb = 0.05;
 constexpr int kMinWindows = 3;
-// Ten seconds at 100 windows a second: slower than any compressor's release.
-constexpr int kMaxWindows = 1000;
+// Three seconds at 100 windows a second: many times any compressor's release.
+constexpr int kMaxWindows = 300;
 
 bool Close(double a, double b, double tolerance) {
   if (std::isinf(a) || std::isinf(b)) return a == b;
