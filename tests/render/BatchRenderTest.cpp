@@ -16,7 +16,9 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class BatchRenderTest : public RenderFixture {
 protected:
@@ -63,8 +65,8 @@ TEST_F(BatchRenderTest, InParallelTheBytesAreThoseOfOneAtATimeAndOfSingleRenders
 
 TEST_F(BatchRenderTest, AnUnreadableFileFailsAloneAndEveryGoodOutputIsWritten) {
   std::ofstream(dir_ / "notes.txt") << "not audio\n";
-  std::vector<std::string> args{"a.wav", "notes.txt", "b.flac", "missing.wav", "c.wav",
-                                "--out-dir", "out", "-j", "3", "--report", "batch.json"};
+  std::vector<std::string> args{"a.wav", "notes.txt", "b.flac", "missing.wav", "c.wav",     "--out-dir",
+                                "out",   "-j",        "3",      "--report",    "batch.json"};
   const auto result = Render(args);
   EXPECT_EQ(result.status, 1);
   // One line on stderr per failed file, naming it.

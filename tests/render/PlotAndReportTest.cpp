@@ -1,7 +1,7 @@
 #include "tests/render/RenderFixture.h"
 
-#include <nlohmann/json.hpp>
 #include <png.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -98,8 +98,8 @@ TEST_F(PlotAndReportTest, MeasuredCurvesHaveTheSlopesOfTheSettings) {
                                           "--set", "Threshold ch2=-20", "--set", "Ratio ch2=4"};
   for (const char* middleSide : {"off", "on"}) {
     SCOPED_TRACE(middleSide);
-    std::vector<std::string> args{"in.wav", "out.wav", "--plot", "p.png", "--report", "r.json",
-                                  "--set", std::string("Middle/Side processing=") + middleSide};
+    std::vector<std::string> args{"in.wav",   "out.wav", "--plot", "p.png",
+                                  "--report", "r.json",  "--set",  std::string("Middle/Side processing=") + middleSide};
     args.insert(args.end(), settings.begin(), settings.end());
     const auto result = Render(args);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -122,8 +122,8 @@ TEST_F(PlotAndReportTest, MeasuredCurvesHaveTheSlopesOfTheSettings) {
 
 TEST_F(PlotAndReportTest, ReportHoldsTheSummaryAsDataAndAgreesWithIt) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
-  const auto result = Render({"in.wav", "out.wav", "--report", "r.json", "--set", "Threshold ch1=-30",
-                              "--set", "Ratio ch1=8", "--set", "Attack ch2=5 ms"});
+  const auto result = Render({"in.wav", "out.wav", "--report", "r.json", "--set", "Threshold ch1=-30", "--set",
+                              "Ratio ch1=8", "--set", "Attack ch2=5 ms"});
   ASSERT_EQ(result.status, 0) << result.err;
   const json report = ReadJson(dir_ / "r.json");
 
@@ -178,10 +178,10 @@ TEST_F(PlotAndReportTest, ReportHoldsTheSummaryAsDataAndAgreesWithIt) {
 TEST_F(PlotAndReportTest, SideFilesNeverReplaceTheAudio) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 4410);
   const std::string input = Bytes(dir_ / "in.wav");
-  for (const auto& args : std::vector<std::vector<std::string>>{{"in.wav", "out.wav", "--report", "in.wav"},
-                                                                 {"in.wav", "out.wav", "--report", "out.wav"},
-                                                                 {"in.wav", "out.wav", "--plot", "p.png", "--report",
-                                                                  "p.png"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"in.wav", "out.wav", "--report", "in.wav"},
+                                             {"in.wav", "out.wav", "--report", "out.wav"},
+                                             {"in.wav", "out.wav", "--plot", "p.png", "--report", "p.png"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
     const auto result = Render(args);
     EXPECT_EQ(result.status, 1);

@@ -66,8 +66,8 @@ TEST_F(RenderFixture, AtRatioOneTheRenderIsTheInputFromTheFirstFrame) {
     SCOPED_TRACE(rate);
     WriteInput("in.wav", kFloatWav, rate, 2, rate / 2);
     const Sound in = SoundFiles::Read(dir_ / "in.wav");
-    const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Ratio ch1=1", "--set", "Ratio ch2=1",
-                                "--set", "Threshold ch1=-40", "--set", "Threshold ch2=-40"},
+    const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Ratio ch1=1", "--set", "Ratio ch2=1", "--set",
+                                "Threshold ch1=-40", "--set", "Threshold ch2=-40"},
                                "out.wav");
     EXPECT_EQ(out.samples, in.samples);
   }
@@ -193,8 +193,8 @@ TEST_F(RenderFixture, SummaryReportsLevelsAndGainReductionPerChannel) {
   const auto quiet = Render({"in.wav", "q.wav"});
   // Channel 1 squashed, channel 2 left alone but with make-up gain, which a
   // meter does not count as reduction.
-  const auto squashed = Render({"in.wav", "s.wav", "--set", "Threshold ch1=-40", "--set", "Ratio ch1=100",
-                                "--set", "Makeup Gain ch2=12"});
+  const auto squashed = Render(
+      {"in.wav", "s.wav", "--set", "Threshold ch1=-40", "--set", "Ratio ch1=100", "--set", "Makeup Gain ch2=12"});
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   ASSERT_EQ(squashed.status, 0) << squashed.err;
   // The loud steps of the input are 0.8 in amplitude: -1.9 dBFS peak.
@@ -213,8 +213,8 @@ TEST_F(RenderFixture, SummaryReportsLevelsAndGainReductionPerChannel) {
 
 TEST_F(RenderFixture, StateIsSavedAndRestored) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 8000);
-  ASSERT_EQ(Render({"in.wav", "set.wav", "--set", "Threshold ch1=-20", "--set", "Link channels=on",
-                    "--save-state", "preset.bin"})
+  ASSERT_EQ(Render({"in.wav", "set.wav", "--set", "Threshold ch1=-20", "--set", "Link channels=on", "--save-state",
+                    "preset.bin"})
                 .status,
             0);
   const std::string chunk = Bytes(dir_ / "preset.bin");
@@ -232,10 +232,10 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
   const Sound fromSettings = SoundFiles::Read(dir_ / "set.wav");
   EXPECT_EQ(RenderOk({"in.wav", "restored.wav", "--state", "preset.bin"}, "restored.wav").samples,
             fromSettings.samples);
-  ASSERT_EQ(Render({"in.wav", "x.wav", "--state", "preset.bin", "--set", "Threshold ch1=-10", "--save-state",
-                    "second.bin"})
-                .status,
-            0);
+  ASSERT_EQ(
+      Render({"in.wav", "x.wav", "--state", "preset.bin", "--set", "Threshold ch1=-10", "--save-state", "second.bin"})
+          .status,
+      0);
   const std::string second = Bytes(dir_ / "second.bin");
   ASSERT_EQ(second.size(), 140u);
   std::memcpy(&threshold, second.data() + 48, 8);

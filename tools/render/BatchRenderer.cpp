@@ -133,8 +133,8 @@ int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
       changed.notify_one();
     }
   };
-  const int threads = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(
-                                                                        mOptions.jobs > 0 ? mOptions.jobs : DefaultJobs())));
+  const int threads = static_cast<int>(
+      std::min<std::size_t>(count, static_cast<std::size_t>(mOptions.jobs > 0 ? mOptions.jobs : DefaultJobs())));
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) workers.emplace_back(work);
   {
@@ -164,8 +164,8 @@ int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
     WholeFile::Replace(mOptions.reportPath, RenderReport::Batch(outcomes, recipe, seconds, threads), "report");
   }
   char summary[160];
-  std::snprintf(summary, sizeof summary, "%d of %zu files rendered into %s in %.2f s, %d at a time\n", succeeded,
-                count, mOptions.outDir.c_str(), seconds, threads);
+  std::snprintf(summary, sizeof summary, "%d of %zu files rendered into %s in %.2f s, %d at a time\n", succeeded, count,
+                mOptions.outDir.c_str(), seconds, threads);
   out << summary;
   return succeeded == static_cast<int>(count) ? 0 : 1;
 }

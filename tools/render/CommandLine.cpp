@@ -144,9 +144,10 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
 }
 
 std::string CommandLine::Usage() {
-  return std::string("usage: fendle-render --module PATH [IN [OUT]] [options]\n"
-                     "       fendle-render --module PATH IN... --out-dir DIR [-j N] [options]\n"
-                     "  --module PATH        the module: a .vst3 bundle folder or its .so\n") +
+  return std::string(
+             "usage: fendle-render --module PATH [IN [OUT]] [options]\n"
+             "       fendle-render --module PATH IN... --out-dir DIR [-j N] [options]\n"
+             "  --module PATH        the module: a .vst3 bundle folder or its .so\n") +
          kUsageText;
 }
 

@@ -100,8 +100,8 @@ DemoSignal::DemoSignal() : samples_(static_cast<std::size_t>(2 * kSampleRate * k
 
 std::int64_t DemoSignal::Read(double* interleaved, std::int64_t maxFrames) {
   const std::size_t total = samples_.size() / 2;
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, maxFrames)),
-                                              total - position_);
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, maxFrames)), total - position_);
   std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(2 * position_), 2 * n, interleaved);
   position_ += n;
   return static_cast<std::int64_t>(n);

@@ -21,10 +21,12 @@ void EnvelopeTrack::Merge(WindowLevels& into, const WindowLevels& from) {
     into.inPeak[c] = std::max(into.inPeak[c], from.inPeak[c]);
     into.outPeak[c] = std::max(into.outPeak[c], from.outPeak[c]);
     if (total > 0.0) {
-      into.inPower[c] = (into.inPower[c] * static_cast<double>(into.frames) +
-                         from.inPower[c] * static_cast<double>(from.frames)) / total;
-      into.outPower[c] = (into.outPower[c] * static_cast<double>(into.frames) +
-                          from.outPower[c] * static_cast<double>(from.frames)) / total;
+      into.inPower[c] =
+          (into.inPower[c] * static_cast<double>(into.frames) + from.inPower[c] * static_cast<double>(from.frames)) /
+          total;
+      into.outPower[c] =
+          (into.outPower[c] * static_cast<double>(into.frames) + from.outPower[c] * static_cast<double>(from.frames)) /
+          total;
     }
     into.reductionDb[c] = LargerReading(into.reductionDb[c], from.reductionDb[c]);
   }

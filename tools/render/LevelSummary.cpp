@@ -33,9 +33,7 @@ double LevelSummary::RmsDb(double sumOfSquares, std::int64_t samples) {
   return samples > 0 ? ToDb(std::sqrt(sumOfSquares / static_cast<double>(samples))) : ToDb(0.0);
 }
 
-double LevelSummary::MeteredFromSeconds() const {
-  return static_cast<double>(mCalibration.settleFrames) / mSampleRate;
-}
+double LevelSummary::MeteredFromSeconds() const { return static_cast<double>(mCalibration.settleFrames) / mSampleRate; }
 
 bool LevelSummary::Add(const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
                        int nFrames) {

@@ -15,13 +15,13 @@ struct Named {
 };
 
 constexpr std::array kContainers{
-    Named{"wav", SF_FORMAT_WAV},   Named{"w64", SF_FORMAT_W64}, Named{"rf64", SF_FORMAT_RF64},
+    Named{"wav", SF_FORMAT_WAV},   Named{"w64", SF_FORMAT_W64},  Named{"rf64", SF_FORMAT_RF64},
     Named{"aiff", SF_FORMAT_AIFF}, Named{"aif", SF_FORMAT_AIFF}, Named{"flac", SF_FORMAT_FLAC},
-    Named{"ogg", SF_FORMAT_OGG},   Named{"caf", SF_FORMAT_CAF}, Named{"au", SF_FORMAT_AU},
+    Named{"ogg", SF_FORMAT_OGG},   Named{"caf", SF_FORMAT_CAF},  Named{"au", SF_FORMAT_AU},
 };
 
 constexpr std::array kEncodings{
-    Named{"pcm16", SF_FORMAT_PCM_16}, Named{"pcm24", SF_FORMAT_PCM_24}, Named{"pcm32", SF_FORMAT_PCM_32},
+    Named{"pcm16", SF_FORMAT_PCM_16}, Named{"pcm24", SF_FORMAT_PCM_24},  Named{"pcm32", SF_FORMAT_PCM_32},
     Named{"float", SF_FORMAT_FLOAT},  Named{"double", SF_FORMAT_DOUBLE}, Named{"vorbis", SF_FORMAT_VORBIS},
 };
 

@@ -63,8 +63,8 @@ private:
 
 std::string Subtitle(const PluginInstance& plugin, const std::vector<ParameterValue>& parameters, int sampleRate,
                      bool doublePrecision) {
-  std::string text = plugin.Name() + ", " + std::to_string(sampleRate) + " Hz, " +
-                     (doublePrecision ? "64-bit" : "32-bit") + "; ";
+  std::string text =
+      plugin.Name() + ", " + std::to_string(sampleRate) + " Hz, " + (doublePrecision ? "64-bit" : "32-bit") + "; ";
   std::string changed;
   for (const ParameterValue& p : parameters) {
     if (p.isDefault) continue;
@@ -82,7 +82,8 @@ RenderJob::RenderJob(const RenderRecipe& recipe, JobPaths paths) : mRecipe(recip
 std::string RenderJob::OutputPath(const std::string& input, const std::string& outDir, int inputFormat, int format) {
   const std::string extension = OutputFormat::ExtensionOf(format);
   if (outDir.empty()) {
-    const std::string stem = input.empty() ? std::string("fendle-demo") : FilePaths::WithoutExtension(input) + "-fendle";
+    const std::string stem =
+        input.empty() ? std::string("fendle-demo") : FilePaths::WithoutExtension(input) + "-fendle";
     return stem + "." + extension;
   }
   std::string name = input.empty() ? std::string("fendle-demo.") + extension : FilePaths::FileName(input);
@@ -120,7 +121,8 @@ void RenderJob::CheckPaths(const std::string& output) const {
                  // A preset may be saved over the one it came from.
                  (i > 0 && !options.statePath.empty() && FilePaths::SameFile(*path, options.statePath));
     for (std::size_t k = 0; k < i; ++k) clash = clash || *path == *sideFiles[k].second;
-    if (clash) throw std::runtime_error(std::string(option) + " " + *path + " would overwrite the audio input or output");
+    if (clash)
+      throw std::runtime_error(std::string(option) + " " + *path + " would overwrite the audio input or output");
   }
 }
 
@@ -194,8 +196,8 @@ RenderResult RenderJob::Run(const Progress& progress) {
   const SF_INFO format = OutputFormat::Choose(inputFormat, rate, mPaths.output, options.container, options.encoding);
   RenderResult result;
   result.input = mPaths.input.empty() ? "demo" : mPaths.input;
-  result.output = mPaths.output.empty() ? OutputPath(mPaths.input, mPaths.outDir, inputFormat, format.format)
-                                        : mPaths.output;
+  result.output =
+      mPaths.output.empty() ? OutputPath(mPaths.input, mPaths.outDir, inputFormat, format.format) : mPaths.output;
   if (mPaths.plot.empty() && !mPaths.plotBeside.empty()) {
     mPaths.plot = FilePaths::WithoutExtension(result.output) + "." + mPaths.plotBeside;
   }

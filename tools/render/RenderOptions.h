@@ -7,13 +7,13 @@ namespace render {
 // What the command line asked for.
 struct RenderOptions {
   std::string modulePath;
-  std::string inputPath;   // empty: the built-in demo signal
-  std::string outputPath;  // empty: derived from the input's name
-  std::vector<std::string> inputs;  // with --out-dir: every IN
-  std::string outDir;      // set: a batch into this folder
-  int jobs = 0;            // files at once in a batch; 0: one per core
-  std::string plotPath;    // a picture; in a batch only its format (png, svg)
-  std::string reportPath;  // the summary as JSON
+  std::string inputPath;              // empty: the built-in demo signal
+  std::string outputPath;             // empty: derived from the input's name
+  std::vector<std::string> inputs;    // with --out-dir: every IN
+  std::string outDir;                 // set: a batch into this folder
+  int jobs = 0;                       // files at once in a batch; 0: one per core
+  std::string plotPath;               // a picture; in a batch only its format (png, svg)
+  std::string reportPath;             // the summary as JSON
   std::vector<std::string> settings;  // "NAME=VALUE" as given to --set
   std::string statePath;
   std::string saveStatePath;

@@ -185,8 +185,8 @@ std::vector<Column> Columns(const PlotData& data, const Area& area) {
         column.inPower[c] += w.inPower[c] * static_cast<double>(w.frames);
         column.outPower[c] += w.outPower[c] * static_cast<double>(w.frames);
         if (!std::isnan(w.reductionDb[c])) {
-          column.reduction[c] = std::isnan(column.reduction[c]) ? w.reductionDb[c]
-                                                                 : std::max(column.reduction[c], w.reductionDb[c]);
+          column.reduction[c] =
+              std::isnan(column.reduction[c]) ? w.reductionDb[c] : std::max(column.reduction[c], w.reductionDb[c]);
         }
       }
     }
@@ -339,8 +339,8 @@ void Figures(cairo_t* cr, double x, double y, const PlotData& data) {
     Text(cr, x, y + 22 + 20 * c, names[c], 12, Align::kLeft, true);
     SetColour(cr, kInk);
     Text(cr, x + 48, y + 22 + 20 * c,
-         "largest " + Format(data.reduction[c].largestDb, 1) + " dB, average " + Format(data.reduction[c].averageDb, 1) +
-             " dB",
+         "largest " + Format(data.reduction[c].largestDb, 1) + " dB, average " +
+             Format(data.reduction[c].averageDb, 1) + " dB",
          12);
   }
   SetColour(cr, kInk, 0.75);
@@ -443,7 +443,7 @@ void Draw(cairo_t* cr, const PlotData& data) {
   SetColour(cr, kInk);
   Text(cr, left + width / 2, reduction.Bottom() + 34, "time (s)", 12, Align::kCentre);
   for (const auto& [area, label] : {std::pair{&leftChannel, "level (dBFS)"}, std::pair{&rightChannel, "level (dBFS)"},
-                                     std::pair{&reduction, "gain (dB)"}}) {
+                                    std::pair{&reduction, "gain (dB)"}}) {
     cairo_save(cr);
     cairo_translate(cr, area->Left() - 40, (area->Top() + area->Bottom()) / 2);
     cairo_rotate(cr, -std::numbers::pi / 2);
@@ -453,8 +453,7 @@ void Draw(cairo_t* cr, const PlotData& data) {
 
   const double curveTop = CurveTop(data);
   const double span = curveTop - kFloorDb;
-  const Area curve(878, 130, 300, std::min(300 * span / 60.0, 400.0), kFloorDb, 0.0, kFloorDb,
-                   curveTop);
+  const Area curve(878, 130, 300, std::min(300 * span / 60.0, 400.0), kFloorDb, 0.0, kFloorDb, curveTop);
   CurvePanel(cr, curve, data);
   Figures(cr, 878, curve.Bottom() + 78, data);
 }
@@ -480,8 +479,8 @@ std::string Rendered(const PlotData& data, bool svg) {
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot draw the plot: ") +
-                                                               cairo_status_to_string(status));
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot draw the plot: ") + cairo_status_to_string(status));
   return bytes;
 }
 

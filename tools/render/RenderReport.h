@@ -19,8 +19,7 @@ public:
   static std::string Single(const RenderResult& result, const RenderRecipe& recipe);
   // A batch: module and settings once, then one entry per file in the order
   // given, failed files with their reason.
-  static std::string Batch(const std::vector<FileOutcome>& files, const RenderRecipe& recipe, double seconds,
-                           int jobs);
+  static std::string Batch(const std::vector<FileOutcome>& files, const RenderRecipe& recipe, double seconds, int jobs);
 
 private:
   static void Module(JsonWriter& json, const RenderRecipe& recipe);

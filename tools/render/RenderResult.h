@@ -12,9 +12,9 @@ namespace render {
 
 // What one file's render did.
 struct RenderResult {
-  std::string input;   // "demo" for the built-in signal
+  std::string input;  // "demo" for the built-in signal
   std::string output;
-  std::string plot;    // empty when none was drawn
+  std::string plot;  // empty when none was drawn
   int sampleRate = 0;
   std::int64_t frames = 0;
   double seconds = 0.0;  // wall-clock time of the whole render

@@ -90,9 +90,8 @@ void Renderer::Render(std::ostream& out) const {
 
   char line[256];
   std::snprintf(line, sizeof line, "%s -> %s: %lld frames at %d Hz (%.2f s of audio), %s, blocks of %d\n",
-                result.input.c_str(), result.output.c_str(), static_cast<long long>(result.frames),
-                result.sampleRate, result.AudioSeconds(), mOptions.doublePrecision ? "64-bit" : "32-bit",
-                mOptions.blockSize);
+                result.input.c_str(), result.output.c_str(), static_cast<long long>(result.frames), result.sampleRate,
+                result.AudioSeconds(), mOptions.doublePrecision ? "64-bit" : "32-bit", mOptions.blockSize);
   out << line << result.levels->Report();
   std::snprintf(line, sizeof line, "took %.3f s (%.0f times real time)\n", result.seconds, result.TimesRealTime());
   out << line;

@@ -56,9 +56,8 @@ ResponseProbe::Levels ResponseProbe::ProcessWindow(double amplitude, bool opposi
     mIn[1][i] = opposite ? -v : v;
   }
   if (!mDouble) {
-    for (int c = 0; c < 2; ++c) std::transform(mIn[c].begin(), mIn[c].end(), mIn32[c].begin(), [](double v) {
-        return static_cast<float>(v);
-      });
+    for (int c = 0; c < 2; ++c)
+      std::transform(mIn[c].begin(), mIn[c].end(), mIn32[c].begin(), [](double v) { return static_cast<float>(v); });
   }
   mInstance.Process(mInPointers, mOutPointers, mWindow);
   if (!mDouble) {

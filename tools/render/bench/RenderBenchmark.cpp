@@ -144,12 +144,27 @@ void Render(benchmark::State& state, std::vector<std::string> extra) {
   state.counters["ns_per_frame"] = perRun * 1e9 / static_cast<double>(kFrames);
 }
 
-BENCHMARK_CAPTURE(Render, float32_block512, std::vector<std::string>{})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(Render, float64_block512, std::vector<std::string>{"--double"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(Render, float32_block64, std::vector<std::string>{"--block", "64"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(Render, float32_block512_plot, std::vector<std::string>{"--plot", "{plot}"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Render, float32_block512, std::vector<std::string>{})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(Render, float64_block512, std::vector<std::string>{"--double"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(Render, float32_block64, std::vector<std::string>{"--block", "64"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(Render, float32_block512_plot, std::vector<std::string>{"--plot", "{plot}"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(Batch)->Apply(BatchJobs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(Render, bypassed_block512, std::vector<std::string>{"--set", "Bypass=1"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Render, bypassed_block512, std::vector<std::string>{"--set", "Bypass=1"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
