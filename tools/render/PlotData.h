@@ -3,6 +3,7 @@
 #include "tools/render/ReductionStats.h"
 #include "tools/render/WindowLevels.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ struct PlotData {
   std::vector<WindowLevels> windows;  // in time order, as EnvelopeTrack keeps them
   double meteredFromSeconds = 0.0;
   ReductionStats reduction[2];
-  std::vector<CurvePoint> curves[2];  // compressor 1 and 2
+  std::array<std::vector<CurvePoint>, 2> curves;  // compressor 1 and 2
 };
 
 }  // namespace render

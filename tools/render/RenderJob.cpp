@@ -215,10 +215,7 @@ RenderResult RenderJob::Run(const Progress& progress) {
   plugin->Stop();
   result.parameters = ReadParameters(*plugin);
   result.levels = levels;
-  if (!mPaths.plot.empty()) {
-    auto curves = measurement.Curves();
-    for (int c = 0; c < 2; ++c) result.curves[c] = std::move(curves[static_cast<std::size_t>(c)]);
-  }
+  if (!mPaths.plot.empty()) result.curves = measurement.Curves();
 
   // Everything beside the audio goes first: any of them failing fails the
   // run before the audio output replaces anything.
@@ -231,10 +228,8 @@ RenderResult RenderJob::Run(const Progress& progress) {
     plot.frames = result.frames;
     plot.windows = track.Buckets();
     plot.meteredFromSeconds = levels.MeteredFromSeconds();
-    for (int c = 0; c < 2; ++c) {
-      plot.reduction[c] = levels.Reduction(c);
-      plot.curves[c] = result.curves[c];
-    }
+    for (int c = 0; c < 2; ++c) plot.reduction[c] = levels.Reduction(c);
+    plot.curves = result.curves;
     RenderPlot::Write(mPaths.plot, plot);
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

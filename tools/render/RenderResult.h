@@ -3,6 +3,7 @@
 #include "tools/render/LevelSummary.h"
 #include "tools/render/ParameterValue.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct RenderResult {
   double seconds = 0.0;  // wall-clock time of the whole render
   std::optional<LevelSummary> levels;
   std::vector<ParameterValue> parameters;
-  std::vector<CurvePoint> curves[2];  // measured for a picture only
+  std::array<std::vector<CurvePoint>, 2> curves;  // measured for a picture only
 
   double AudioSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
   double TimesRealTime() const { return seconds > 0.0 ? AudioSeconds() / seconds : 0.0; }
