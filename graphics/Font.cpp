@@ -70,13 +70,32 @@ bool MatchFont(const char* name, bool bold, bool italic, std::string& file, int&
   return found;
 }
 
+// Created once and kept while the module is loaded; faces are done as soon
+// as their glyphs are read. A host that unloads the module gets the library
+// back: nothing would point at it any more.
+class FreeTypeLibrary {
+public:
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&mLibrary) != 0) {
+      mLibrary = nullptr;
+    }
+  }
+  ~FreeTypeLibrary() {
+    if (mLibrary) {
+      FT_Done_FreeType(mLibrary);
+    }
+  }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+  FT_Library Get() const { return mLibrary; }
+
+private:
+  FT_Library mLibrary = nullptr;
+};
+
 FT_Library Library() {
-  // Created once and kept for the process, like the faces made from it.
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-  }();
-  return library;
+  static const FreeTypeLibrary library;
+  return library.Get();
 }
 
 void CopyBitmap(const FT_Bitmap& bitmap, Font::Glyph& glyph) {
