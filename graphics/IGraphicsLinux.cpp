@@ -573,6 +573,8 @@ void IGraphicsLinux::CloseWindow() {
   if (!mWindow) {
     return;
   }
+  // A gesture or prompt the window started must not outlive it.
+  EndInteraction();
   mWindow->Close();
   if (mWindow->InCallback()) {
     mClosedWindow = std::move(mWindow);
