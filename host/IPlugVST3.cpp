@@ -1,5 +1,6 @@
 #include "host/IPlugVST3.h"
 
+#include "host/IPlugVST3View.h"
 #include "host/PluginState.h"
 #include "host/Vst3Text.h"
 
@@ -698,7 +699,38 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) noexcept {
   return kResultOk;
 }
 
-IPlugView* IPlugVST3::createView(FIDString) noexcept { return nullptr; }
+IPlugView* IPlugVST3::createView(FIDString name) noexcept {
+  try {
+    if (!name || std::strcmp(name, kEditor) != 0 || !GetGUI()) {
+      return nullptr;
+    }
+    return new IPlugVST3View(*this);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool IPlugVST3::SetAttachedView(IPlugVST3View* view) {
+  if (mAttachedView && mAttachedView != view) {
+    return false;
+  }
+  mAttachedView = view;
+  return true;
+}
+
+void IPlugVST3::ClearAttachedView(IPlugVST3View* view) {
+  if (mAttachedView == view) {
+    mAttachedView = nullptr;
+  }
+}
+
+IComponentHandler* IPlugVST3::ComponentHandler() const { return mComponentHandler; }
+
+void IPlugVST3::PopupHostContextMenuForParam(int paramIdx, int x, int y) {
+  if (mAttachedView) {
+    mAttachedView->PopupContextMenu(paramIdx, x, y);
+  }
+}
 
 // ---- IEditController2 ---------------------------------------------------------
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class IPlugVST3View;
+
 // The VST3 single-component adapter: one object is component, processor,
 // controller and unit info for the host, with one reference count. Every
 // interface method catches whatever the framework or the plug-in throws and
@@ -132,6 +134,15 @@ public:
   // without a handler they go nowhere.
   void BeginInformHostOfParamChange(int paramIdx) override;
   void EndInformHostOfParamChange(int paramIdx) override;
+  // A right press on a bound control: the attached view asks the host's
+  // IComponentHandler3 for the parameter's menu. UI thread.
+  void PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
+
+  // For the editor's view; UI thread. One view is attached at a time:
+  // SetAttachedView is false while another is.
+  bool SetAttachedView(IPlugVST3View* view);
+  void ClearAttachedView(IPlugVST3View* view);
+  vst3::IComponentHandler* ComponentHandler() const;
 
 protected:
   void InformHostOfParamChange(int paramIdx, double normalized) override;
@@ -162,6 +173,7 @@ private:
   std::vector<Bus> mInputBuses;
   std::vector<Bus> mOutputBuses;
   vst3::IComponentHandler* mComponentHandler = nullptr;
+  IPlugVST3View* mAttachedView = nullptr;
 
   // The set-up the host last accepted; processing before any set-up is
   // refused.

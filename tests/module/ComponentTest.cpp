@@ -1,6 +1,7 @@
 #include "tests/module/PluginHost.h"
 
 #include "host/vst3/IConnectionPoint.h"
+#include "host/vst3/IPlugView.h"
 #include "host/vst3/IPluginBase.h"
 #include "tools/vst3host/MemoryStream.h"
 
@@ -125,7 +126,7 @@ TEST(Component, OnlyStereoInAndOutIsAccepted) {
   EXPECT_EQ(arrangement, stereo);
 }
 
-TEST(Component, FixedAnswersOfAnEffectWithoutLatencyOrEditor) {
+TEST(Component, FixedAnswersOfAnEffectWithoutLatency) {
   PluginHost host;
   ASSERT_TRUE(host.Ready());
   EXPECT_EQ(host.processor->canProcessSampleSize(kSample32), kResultTrue);
@@ -135,7 +136,11 @@ TEST(Component, FixedAnswersOfAnEffectWithoutLatencyOrEditor) {
   EXPECT_EQ(host.processor->getTailSamples(), kNoTail);
   TUID cid{};
   EXPECT_EQ(host.component->getControllerClassId(cid), kNotImplemented);
-  EXPECT_EQ(host.controller->createView("editor"), nullptr);
+  // The editor is the one view (the window tests open it).
+  IPlugView* view = host.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->release(), 0u);
+  EXPECT_EQ(host.controller->createView("settings"), nullptr);
   EXPECT_EQ(host.controller->createView(nullptr), nullptr);
 
   // The component's own state calls and setComponentState touch nothing:
