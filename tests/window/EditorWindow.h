@@ -1,0 +1,71 @@
+#pragma once
+// The window tests' fixture: an instance of the built bundle with a
+// component handler that records its edits, its editor view, the test
+// host's window, frame and run loop. Linking EditorWindow.cpp gives the test
+// binary a private Xvfb server for its run.
+#include "tests/module/PluginHost.h"
+#include "tests/window/HostWindow.h"
+#include "tests/window/TestComponentHandler.h"
+#include "tests/window/TestPlugFrame.h"
+#include "tests/window/TestRunLoop.h"
+
+#include "host/vst3/IPlugView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace windowtest {
+
+inline constexpr int kWidth = 645;
+inline constexpr int kHeight = 200;
+
+// Points of the layout: the Attack ch1 knob's picture and its value strip,
+// the Middle/Side, Link and Enable Channel 2 switches, the Dry/Wet knob.
+inline constexpr int kKnobX = 184;
+inline constexpr int kKnobY = 47;
+inline constexpr int kStripY = 80;
+inline constexpr int kSwitchX = 51;
+inline constexpr int kSwitchY = 52;
+inline constexpr int kLinkSwitchX = 51;
+inline constexpr int kLinkSwitchY = 137;
+inline constexpr int kChannel2SwitchX = 120;
+inline constexpr int kChannel2SwitchY = 137;
+inline constexpr int kDryWetX = 598;
+inline constexpr int kDryWetY = 89;
+inline constexpr vst3::ParamID kMiddleSide = 0;
+inline constexpr vst3::ParamID kLinkChannels = 1;
+inline constexpr vst3::ParamID kAttack1 = 4;
+inline constexpr vst3::ParamID kThreshold1 = 6;
+inline constexpr vst3::ParamID kDryWet = 16;
+inline constexpr double kAttackDefault = 0.30151134457776363;
+
+class EditorWindow : public testing::Test {
+protected:
+  explicit EditorWindow(bool hostHasMenus = true) : mFrame(&mLoop), mHandler(hostHasMenus) {}
+
+  void SetUp() override;
+  // Removes and releases the view if the test left it, then checks that
+  // nothing of the host's is still registered or referenced.
+  void TearDown() override;
+
+  bool Attach();
+  // Lets the editor take in what was sent and refresh a few times.
+  void Settle(int ms = 150);
+  // A vertical drag from (x, y) by dy pixels, in steps as a hand makes them.
+  void Drag(int x, int y, int dy);
+
+  double Value(vst3::ParamID id) { return mHost.controller->getParamNormalized(id); }
+  std::vector<EditCall> EditsOf(vst3::ParamID id) const;
+
+  moduletest::PluginHost mHost;
+  TestRunLoop mLoop;
+  TestPlugFrame mFrame;
+  TestComponentHandler mHandler;
+  std::unique_ptr<HostWindow> mWindow;
+  vst3host::InterfacePtr<vst3::IPlugView> mView;
+};
+
+}  // namespace windowtest

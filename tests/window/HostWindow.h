@@ -1,0 +1,72 @@
+#pragma once
+// The test host's own window, on its own X connection: the parent it hands
+// to the plug-in's view, the real pointer and key events it sends with
+// XTest, captures of the plug-in's child window, and, when asked to, the
+// embedder's half of XEmbed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+class HostWindow {
+public:
+  // A mapped top-level window of the editor's size, away from the screen's
+  // edges so that a drag can leave it. Throws std::runtime_error without a
+  // display.
+  HostWindow(int width, int height);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  // The parent as IPlugView::attached takes it: the XID in the pointer.
+  void* Parent() const;
+  // The plug-in's windows in the parent (0 or 1 when it behaves).
+  int ChildCount() const;
+  // The first of them, 0 when there is none.
+  unsigned long Child() const;
+
+  // Pointer and keys, through XTest; coordinates relative to the child.
+  void MoveTo(int x, int y);
+  void Press(int button);
+  void Release(int button);
+  void Click(int x, int y, int button = 1);
+  // A key by its keysym name ("1", "period", "Return", "Shift_L").
+  void KeyDown(const char* keysym);
+  void KeyUp(const char* keysym);
+  void Type(const char* keysym);
+  // Clears a prompt's text with BackSpace (it opens with the current value),
+  // types a text of digits, '.' and '-', then Return.
+  void TypeText(const std::string& text);
+  // Gives the X focus to the parent, as a host does when the user clicks
+  // into its own window.
+  void FocusParent();
+  // The window that has the X focus (or PointerRoot, None).
+  unsigned long FocusedWindow() const;
+  // Waits until the server has handled everything sent so far.
+  void Sync();
+
+  // The child's pixels, 0x00RRGGBB row after row; empty when there is none.
+  std::vector<std::uint32_t> CaptureChild(int width, int height) const;
+  // _XEMBED_INFO of the child: {version, flags}, empty when absent.
+  std::vector<long> ChildXEmbedInfo() const;
+
+  // The embedder's half of XEmbed.
+  void SendXEmbed(long message, long detail = 0, long data1 = 0, long data2 = 0);
+  void SendEmbeddedNotify();
+  // Reads the host's own events: counts the XEmbed focus requests, and while
+  // forwarding is on sends the key events the parent gets on to the child.
+  void Pump();
+  void ForwardKeys(bool on) { mForwardKeys = on; }
+  int FocusRequests() const { return mFocusRequests; }
+
+private:
+  // The Xlib Display, kept opaque so that Xlib's macros stay out of tests.
+  void* mConnection = nullptr;
+  unsigned long mParent = 0;
+  unsigned long mXEmbed = 0;
+  bool mForwardKeys = false;
+  int mFocusRequests = 0;
+};
+
+}  // namespace windowtest

@@ -1,0 +1,61 @@
+#pragma once
+// The test host's component handler: it records every edit the editor sends
+// and, when made with a context menu, answers IComponentHandler3 with menus
+// that record where they were popped up.
+#include "host/vst3/IContextMenu.h"
+#include "host/vst3/IEditController.h"
+#include "tools/vst3host/HostRefCount.h"
+
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+struct EditCall {
+  enum Kind { kBegin, kPerform, kEnd, kRestart } kind;
+  vst3::ParamID id;
+  double value;
+};
+
+struct MenuCall {
+  vst3::IPlugView* view;
+  bool hasParam;
+  vst3::ParamID param;
+  bool poppedUp;
+  int x;
+  int y;
+};
+
+class TestComponentHandler final : public vst3::IComponentHandler, public vst3::IComponentHandler3 {
+public:
+  explicit TestComponentHandler(bool offersContextMenu) : mOffersContextMenu(offersContextMenu) {}
+
+  vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
+  vst3::uint32 PLUGIN_API addRef() override { return mRefs.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return mRefs.Drop(); }
+
+  vst3::tresult PLUGIN_API beginEdit(vst3::ParamID id) override;
+  vst3::tresult PLUGIN_API performEdit(vst3::ParamID id, vst3::ParamValue value) override;
+  vst3::tresult PLUGIN_API endEdit(vst3::ParamID id) override;
+  vst3::tresult PLUGIN_API restartComponent(vst3::int32 flags) override;
+
+  vst3::IContextMenu* PLUGIN_API createContextMenu(vst3::IPlugView* view, const vst3::ParamID* param) override;
+
+  std::vector<EditCall> edits;
+  std::vector<MenuCall> menus;
+  vst3::uint32 ExtraRefs() const { return mRefs.Count() - 1; }
+  // Menus created and not yet released.
+  int OpenMenus() const { return mOpenMenus; }
+
+private:
+  class Menu;
+
+  bool mOffersContextMenu;
+  vst3host::HostRefCount mRefs;
+  int mOpenMenus = 0;
+};
+
+// The edits for one parameter, in the order they came, as text ("b p p e").
+std::string EditKinds(const std::vector<EditCall>& edits);
+
+}  // namespace windowtest
