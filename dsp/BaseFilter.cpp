@@ -106,13 +106,26 @@ std::uint64_t BaseFilter::next_pass() {
   return passes.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+namespace {
+
+// Out of line, so that building the messages costs the pass nothing.
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void throw_no_output_rate() {
+  throw std::runtime_error(
+      "Output sampling rate is 0, must be non 0 to compute the needed size for filters "
+      "processing");
+}
+
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void throw_unconnected(std::size_t port) {
+  throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+}
+
+}  // namespace
+
 void BaseFilter::run_if_pending(std::int64_t size) {
   // Checked before the pending test: a filter without an output rate fails
   // every pass, even one that already reached it.
   if (output_sampling_rate == 0) {
-    throw std::runtime_error(
-        "Output sampling rate is 0, must be non 0 to compute the needed size for filters "
-        "processing");
+    throw_no_output_rate();
   }
   if (!pending) {
     return;
@@ -124,7 +137,7 @@ void BaseFilter::run_if_pending(std::int64_t size) {
   for (std::size_t port = 0; port < connections.size(); ++port) {
     BaseFilter* source = connections[port].second;
     if (source == nullptr) {
-      throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+      throw_unconnected(port);
     }
     source->run_if_pending(input_size);
   }

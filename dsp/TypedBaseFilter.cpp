@@ -93,27 +93,20 @@ void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& poi
                                         int history, T initial, std::int64_t size) {
   // A negative size (only possible with negative rates) is an empty block.
   const std::int64_t frames = std::max<std::int64_t>(size, 0);
-  if (storage && capacity >= frames) {
-    // Source indices never lie below destination indices, so an ascending copy
-    // is right even when the previous block was shorter than the history.
-    for (int k = 0; k < history; ++k) {
-      pointer[k - history] = pointer[block_size - history + k];
-    }
-  } else {
-    boost::shared_array<T> grown(new T[static_cast<std::size_t>(frames + history)]);
-    T* start = grown.get() + history;
-    for (int k = 0; k < history; ++k) {
-      start[k - history] = storage ? pointer[block_size - history + k] : initial;
-    }
-    storage.swap(grown);
-    pointer = start;
-    capacity = frames;
+  if (!storage || capacity < frames) {
+    reserve_buffer(storage, pointer, capacity, block_size, history, initial, frames);
+  }
+  // Source indices never lie below destination indices, so an ascending copy
+  // is right even when the previous block was shorter than the history.
+  for (int k = 0; k < history; ++k) {
+    pointer[k - history] = pointer[block_size - history + k];
   }
   block_size = frames;
 }
 
+// Out of line: every pass takes the path that needs no new buffer.
 template <typename T>
-void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
+[[gnu::noinline]] void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
                                         std::int64_t& capacity, std::int64_t block_size,
                                         int history, T initial, std::int64_t frames) {
   if (storage && capacity >= frames) {
