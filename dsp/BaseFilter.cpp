@@ -139,7 +139,11 @@ void BaseFilter::run_if_pending(std::int64_t size) {
     if (source == nullptr) {
       throw_unconnected(port);
     }
-    source->run_if_pending(input_size);
+    // The test run_if_pending starts with, made here: a source that already
+    // ran in this pass costs no call.
+    if (source->pending || source->output_sampling_rate == 0) {
+      source->run_if_pending(input_size);
+    }
   }
   prepare_inputs(input_size);
   prepare_outputs(size);
