@@ -28,12 +28,24 @@ constexpr std::int64_t kFrames = std::int64_t{kRate} * 600;
 constexpr std::int64_t kBatchFrames = std::int64_t{kRate} * 60;
 constexpr int kBatchFiles = 40;
 
+std::filesystem::path MakeFolder(const std::filesystem::path& base) {
+  std::string pattern = (base / "fendle-bench-render-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+// The batch writes forty outputs of ten megabytes each; on a disk the
+// kernel's write-back throttling, not the renderer, would set its pace, so it
+// works in memory where there is a memory file system.
+std::filesystem::path BatchBase() {
+  std::error_code ignored;
+  return std::filesystem::is_directory("/dev/shm", ignored) ? std::filesystem::path("/dev/shm")
+                                                            : std::filesystem::temp_directory_path();
+}
+
 class Scratch {
 public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fendle-bench-render-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+  Scratch() : path_(MakeFolder(std::filesystem::temp_directory_path())), batchPath_(MakeFolder(BatchBase())) {
     WriteInput(Input(), kFrames);
     // Forty names of one one-minute file: the same work for each.
     WriteInput(BatchInput(0), kBatchFrames);
@@ -42,12 +54,13 @@ public:
   ~Scratch() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(batchPath_, ignored);
   }
   std::string Input() const { return (path_ / "ten-minutes.wav").string(); }
   std::string Output() const { return (path_ / "out.wav").string(); }
   std::string Plot() const { return (path_ / "plot.png").string(); }
-  std::string BatchInput(int i) const { return (path_ / ("stem" + std::to_string(i) + ".wav")).string(); }
-  std::string BatchFolder() const { return (path_ / "batch").string(); }
+  std::string BatchInput(int i) const { return (batchPath_ / ("stem" + std::to_string(i) + ".wav")).string(); }
+  std::string BatchFolder() const { return (batchPath_ / "batch").string(); }
 
 private:
   // Drum-like bursts over a steady tone, so the compressor works throughout.
@@ -77,6 +90,7 @@ private:
   }
 
   std::filesystem::path path_;
+  std::filesystem::path batchPath_;
 };
 
 const Scratch& Files() {
