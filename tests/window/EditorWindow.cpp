@@ -61,6 +61,13 @@ void EditorWindow::Settle(int ms) {
   mLoop.RunFor(ms);
 }
 
+bool EditorWindow::SettleUntil(const std::function<bool()>& done) {
+  mWindow->Sync();
+  const bool reached = mLoop.RunUntil(done, 5000);
+  mLoop.RunFor(100);
+  return reached;
+}
+
 void EditorWindow::Drag(int x, int y, int dy) {
   mWindow->MoveTo(x, y);
   mWindow->Press(1);
@@ -70,8 +77,20 @@ void EditorWindow::Drag(int x, int y, int dy) {
     mWindow->MoveTo(x, y + dy * i / steps);
     Settle(20);
   }
+  const std::size_t ends = EditCount(EditCall::kEnd);
   mWindow->Release(1);
-  Settle();
+  // The release ends the gesture; without a handler there is nothing to see.
+  if (mHost.controller) {
+    SettleUntil([&] { return EditCount(EditCall::kEnd) > ends; });
+  } else {
+    Settle();
+  }
+}
+
+std::size_t EditorWindow::EditCount(EditCall::Kind kind) const {
+  std::size_t count = 0;
+  for (const EditCall& e : mHandler.edits) count += e.kind == kind ? 1 : 0;
+  return count;
 }
 
 std::vector<EditCall> EditorWindow::EditsOf(ParamID id) const {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,11 +55,15 @@ protected:
   bool Attach();
   // Lets the editor take in what was sent and refresh a few times.
   void Settle(int ms = 150);
+  // Runs the loop until done() (at most a few seconds, for a loaded
+  // machine), then a little longer for the refreshes; done()'s answer.
+  bool SettleUntil(const std::function<bool()>& done);
   // A vertical drag from (x, y) by dy pixels, in steps as a hand makes them.
   void Drag(int x, int y, int dy);
 
   double Value(vst3::ParamID id) { return mHost.controller->getParamNormalized(id); }
   std::vector<EditCall> EditsOf(vst3::ParamID id) const;
+  std::size_t EditCount(EditCall::Kind kind) const;
 
   moduletest::PluginHost mHost;
   TestRunLoop mLoop;

@@ -193,7 +193,7 @@ TEST_F(EditorWindow, ShiftOrControlMakeADragTenTimesFiner) {
 TEST_F(EditorWindow, ClickingASwitchTogglesItAsOneGesture) {
   ASSERT_TRUE(Attach());
   mWindow->Click(kSwitchX, kSwitchY);
-  Settle();
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
   EXPECT_EQ(Value(kMiddleSide), 1.0);
   const std::vector<EditCall> edits = EditsOf(kMiddleSide);
   ASSERT_FALSE(edits.empty());
@@ -205,7 +205,7 @@ TEST_F(EditorWindow, ClickingASwitchTogglesItAsOneGesture) {
   // Later than a double-click would be: back off.
   mLoop.RunFor(500);
   mWindow->Click(kSwitchX, kSwitchY);
-  Settle();
+  SettleUntil([&] { return Value(kMiddleSide) == 0.0; });
   EXPECT_EQ(Value(kMiddleSide), 0.0);
 }
 
@@ -214,23 +214,23 @@ TEST_F(EditorWindow, WheelStepsAKnobByAHundredth) {
   mWindow->MoveTo(kDryWetX, kDryWetY);
   mWindow->Press(5);  // down
   mWindow->Release(5);
-  Settle();
+  SettleUntil([&] { return Value(kDryWet) < 1.0; });
   EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
   mWindow->Press(4);  // up
   mWindow->Release(4);
-  Settle();
+  SettleUntil([&] { return Value(kDryWet) == 1.0; });
   EXPECT_NEAR(Value(kDryWet), 1.0, 1e-12);
 }
 
 TEST_F(EditorWindow, ValueTypedIntoTheStripIsApplied) {
   ASSERT_TRUE(Attach());
   mWindow->Click(kKnobX, kStripY);
-  Settle();
-  EXPECT_EQ(mWindow->FocusedWindow(), mWindow->Child());  // the prompt has the keys
-  mWindow->TypeText("12.5");
-  Settle();
-  EXPECT_NE(mWindow->FocusedWindow(), mWindow->Child());   // and gives them back
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
+  EXPECT_EQ(mWindow->FocusedWindow(), mWindow->Child());   // the prompt has the keys
   const double expected = std::sqrt((12.5 - 1.0) / 99.0);  // 1 to 100 ms, exponent 2
+  mWindow->TypeText("12.5");
+  SettleUntil([&] { return std::abs(Value(kAttack1) - expected) < 1e-12; });
+  EXPECT_NE(mWindow->FocusedWindow(), mWindow->Child());  // and gives them back
   EXPECT_NEAR(Value(kAttack1), expected, 1e-12);
   const std::vector<EditCall> edits = EditsOf(kAttack1);
   ASSERT_FALSE(edits.empty());
@@ -243,7 +243,7 @@ TEST_F(EditorWindow, ValueTypedIntoTheStripIsApplied) {
 TEST_F(EditorWindow, LosingTheFocusCancelsThePrompt) {
   ASSERT_TRUE(Attach());
   mWindow->Click(kKnobX, kStripY);
-  Settle();
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
   mWindow->Type("5");
   Settle();
   mWindow->FocusParent();
@@ -263,8 +263,10 @@ TEST_F(EditorWindow, XEmbedEmbedderIsAskedForTheKeyboardAndForwardsKeys) {
   mWindow->SendEmbeddedNotify();
   Settle();
   mWindow->Click(kKnobX, kStripY);
-  Settle();
-  mWindow->Pump();
+  SettleUntil([&] {
+    mWindow->Pump();
+    return mWindow->FocusRequests() > 0;
+  });
   EXPECT_EQ(mWindow->FocusRequests(), 1);
 
   // The embedder takes the X focus and forwards what it gets, as XEmbed has it.
@@ -273,10 +275,10 @@ TEST_F(EditorWindow, XEmbedEmbedderIsAskedForTheKeyboardAndForwardsKeys) {
   mWindow->ForwardKeys(true);
   mWindow->MoveTo(-40, -40);  // keys then go to the focus window, not the one under the pointer
   mWindow->TypeText("50");
-  for (int i = 0; i < 5; ++i) {
+  SettleUntil([&] {
     mWindow->Pump();
-    Settle(40);
-  }
+    return std::abs(Value(kAttack1) - std::sqrt(49.0 / 99.0)) < 1e-12;
+  });
   EXPECT_NEAR(Value(kAttack1), std::sqrt(49.0 / 99.0), 1e-12);
 }
 
@@ -285,7 +287,7 @@ TEST_F(EditorWindow, RightPressAsksTheHostForTheParametersMenuAtTheMouse) {
   mWindow->MoveTo(kKnobX, kKnobY);
   mWindow->Press(3);
   mWindow->Release(3);
-  Settle();
+  SettleUntil([&] { return !mHandler.menus.empty(); });
   ASSERT_EQ(mHandler.menus.size(), 1u);
   const MenuCall& menu = mHandler.menus.front();
   EXPECT_EQ(menu.view, mView.Get());
@@ -310,21 +312,25 @@ TEST_F(EditorWindowWithoutMenus, RightPressDoesNothingWhenTheHostHasNoMenus) {
   EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
   // The window still works.
   mWindow->Click(kSwitchX, kSwitchY);
-  Settle();
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
   EXPECT_EQ(Value(kMiddleSide), 1.0);
 }
 
 TEST_F(EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
   ASSERT_TRUE(Attach());
-  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), OffscreenRendering(*mHost.controller.Get()));
+  std::vector<uint32_t> expected = OffscreenRendering(*mHost.controller.Get());
+  SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; });
+  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
   // Changes reach the window through the refreshes, which redraw only what
   // changed: the result must still equal a full drawing of the new state.
   Drag(kKnobX, kKnobY, -40);
   mWindow->Click(kSwitchX, kSwitchY);
   mWindow->Click(kChannel2SwitchX, kChannel2SwitchY);  // Enable Channel 2 off
   mWindow->Click(kLinkSwitchX, kLinkSwitchY);          // channel 2's knobs greyed
-  Settle(200);
-  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), OffscreenRendering(*mHost.controller.Get()));
+  SettleUntil([&] { return Value(kLinkChannels) == 1.0; });
+  expected = OffscreenRendering(*mHost.controller.Get());
+  SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; });
+  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
 }
 
 TEST_F(EditorWindow, OpensClosesAndReopensManyTimes) {
@@ -340,7 +346,7 @@ TEST_F(EditorWindow, OpensClosesAndReopensManyTimes) {
   EXPECT_EQ(OpenDescriptors(), descriptors);  // no X connection left open
   ASSERT_TRUE(Attach());
   mWindow->Click(kSwitchX, kSwitchY);
-  Settle();
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
   EXPECT_EQ(Value(kMiddleSide), 1.0);
 }
 

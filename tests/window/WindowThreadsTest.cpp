@@ -32,11 +32,11 @@ TEST_F(EditorWindow, DragsClicksAndTypingBesideProcessingAndAutomation) {
 
   Drag(kKnobX, kKnobY, -48);
   mWindow->Click(kSwitchX, kSwitchY);
-  Settle();
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
   mWindow->Click(kKnobX, kStripY);
-  Settle();
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
   mWindow->TypeText("20");
-  Settle();
+  SettleUntil([&] { return std::abs(Value(kAttack1) - std::sqrt(19.0 / 99.0)) < 1e-12; });
   mLoop.RunFor(300);
   stop = true;
   audio.join();
