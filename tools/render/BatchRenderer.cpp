@@ -24,6 +24,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -51,7 +52,7 @@ std::string Line(const RenderResult& result) {
 
 BatchRenderer::BatchRenderer(RenderOptions options) : mOptions(std::move(options)) {}
 
-int BatchRenderer::DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+std::size_t BatchRenderer::DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 void BatchRenderer::PrepareFolder() const {
   const std::string& dir = mOptions.outDir;
@@ -93,6 +94,65 @@ std::vector<JobPaths> BatchRenderer::Jobs() const {
   return jobs;
 }
 
+std::vector<FileOutcome> BatchRenderer::RenderAll(const RenderRecipe& recipe, const std::vector<JobPaths>& jobs,
+                                                  int threads) const {
+  const std::size_t count = jobs.size();
+  std::vector<FileOutcome> outcomes(count);
+  std::vector<std::atomic<std::int64_t>> done(count);
+  std::int64_t total = 0;
+  for (const JobPaths& job : jobs) total += job.input.empty() ? 0 : FramesOf(job.input);
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t finished = 0;
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      outcomes[i] = RenderOne(recipe, jobs[i], done[i]);
+      const std::lock_guard lock(mutex);
+      ++finished;
+      changed.notify_one();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for still render every file.
+      if (workers.empty()) throw;
+      break;
+    }
+  }
+  ProgressBar progress(total > 0 ? total : -1);
+  {
+    std::unique_lock lock(mutex);
+    while (finished < count) {
+      changed.wait_for(lock, std::chrono::milliseconds(100));
+      std::int64_t sum = 0;
+      for (const auto& frames : done) sum += frames;
+      progress.Update(sum);
+    }
+  }
+  progress.Finish();
+  for (std::thread& worker : workers) worker.join();
+  return outcomes;
+}
+
+FileOutcome BatchRenderer::RenderOne(const RenderRecipe& recipe, const JobPaths& paths,
+                                     std::atomic<std::int64_t>& done) {
+  FileOutcome outcome;
+  outcome.input = paths.input.empty() ? "demo" : paths.input;
+  try {
+    if (Interrupt::Requested()) throw std::runtime_error("interrupted; output not written");
+    outcome.result = RenderJob(recipe, paths).Run([&](std::int64_t frames, std::int64_t) { done = frames; });
+  } catch (const std::exception& e) {
+    outcome.error = e.what();
+  } catch (...) {
+    outcome.error = "unexpected failure";
+  }
+  return outcome;
+}
+
 int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   CheckNames();
@@ -103,54 +163,12 @@ int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
   // Every file ends with the same state, so it can be saved before any.
   if (!mOptions.saveStatePath.empty()) StateFile::Write(mOptions.saveStatePath, recipe.SettledState());
 
-  std::vector<JobPaths> jobs = Jobs();
-  const std::size_t count = jobs.size();
-  std::vector<FileOutcome> outcomes(count);
-  std::vector<std::atomic<std::int64_t>> done(count);
-  std::int64_t total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    outcomes[i].input = jobs[i].input.empty() ? "demo" : jobs[i].input;
-    total += jobs[i].input.empty() ? 0 : FramesOf(jobs[i].input);
-  }
+  const std::vector<JobPaths> jobs = Jobs();
+  const std::size_t wanted = mOptions.jobs > 0 ? static_cast<std::size_t>(mOptions.jobs) : DefaultJobs();
+  const int threads = static_cast<int>(std::min(jobs.size(), wanted));
+  const std::vector<FileOutcome> outcomes = RenderAll(recipe, jobs, threads);
 
-  std::atomic<std::size_t> next{0};
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::size_t finished = 0;
-  auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) {
-      FileOutcome& outcome = outcomes[i];
-      try {
-        if (Interrupt::Requested()) throw std::runtime_error("interrupted; output not written");
-        outcome.result = RenderJob(recipe, jobs[i]).Run([&](std::int64_t frames, std::int64_t) { done[i] = frames; });
-      } catch (const std::exception& e) {
-        outcome.error = e.what();
-      } catch (...) {
-        outcome.error = "unexpected failure";
-      }
-      const std::lock_guard lock(mutex);
-      ++finished;
-      changed.notify_one();
-    }
-  };
-  const int threads = static_cast<int>(
-      std::min<std::size_t>(count, static_cast<std::size_t>(mOptions.jobs > 0 ? mOptions.jobs : DefaultJobs())));
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-  {
-    ProgressBar progress(total > 0 ? total : -1);
-    std::unique_lock lock(mutex);
-    while (finished < count) {
-      changed.wait_for(lock, std::chrono::milliseconds(100));
-      std::int64_t sum = 0;
-      for (const auto& frames : done) sum += frames;
-      progress.Update(sum);
-    }
-    progress.Finish();
-  }
-  for (std::thread& worker : workers) worker.join();
-
-  int succeeded = 0;
+  std::size_t succeeded = 0;
   for (const FileOutcome& outcome : outcomes) {
     if (outcome.result) {
       ++succeeded;
@@ -164,10 +182,10 @@ int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
     WholeFile::Replace(mOptions.reportPath, RenderReport::Batch(outcomes, recipe, seconds, threads), "report");
   }
   char summary[160];
-  std::snprintf(summary, sizeof summary, "%d of %zu files rendered into %s in %.2f s, %d at a time\n", succeeded, count,
-                mOptions.outDir.c_str(), seconds, threads);
+  std::snprintf(summary, sizeof summary, "%zu of %zu files rendered into %s in %.2f s, %d at a time\n", succeeded,
+                outcomes.size(), mOptions.outDir.c_str(), seconds, threads);
   out << summary;
-  return succeeded == static_cast<int>(count) ? 0 : 1;
+  return succeeded == outcomes.size() ? 0 : 1;
 }
 
 }  // namespace render

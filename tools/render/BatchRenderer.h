@@ -1,7 +1,11 @@
 #pragma once
+#include "tools/render/FileOutcome.h"
 #include "tools/render/JobPaths.h"
 #include "tools/render/RenderOptions.h"
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -25,7 +29,7 @@ public:
   int Run(std::ostream& out, std::ostream& err);
 
   // Threads used when --jobs is not given: one per core.
-  static int DefaultJobs();
+  static std::size_t DefaultJobs();
 
 private:
   void PrepareFolder() const;
@@ -33,6 +37,11 @@ private:
   // or an input.
   void CheckNames() const;
   std::vector<JobPaths> Jobs() const;
+  // Every job on `threads` workers, with the progress bar; outcomes in the
+  // order of the jobs.
+  std::vector<FileOutcome> RenderAll(const RenderRecipe& recipe, const std::vector<JobPaths>& jobs, int threads) const;
+  // One file; never throws. done follows the frames rendered.
+  static FileOutcome RenderOne(const RenderRecipe& recipe, const JobPaths& paths, std::atomic<std::int64_t>& done);
 
   RenderOptions mOptions;
 };

@@ -180,18 +180,33 @@ std::vector<ParameterValue> RenderJob::ReadParameters(const PluginInstance& plug
   return values;
 }
 
+std::unique_ptr<AudioSource> RenderJob::OpenSource(int& inputFormat) const {
+  inputFormat = 0;
+  if (mPaths.input.empty()) return std::make_unique<DemoSignal>();
+  auto file = std::make_unique<SoundFileSource>(mPaths.input);
+  inputFormat = file->Format();
+  return file;
+}
+
+void RenderJob::WritePlot(const RenderResult& result, const PluginInstance& plugin, const LevelSummary& levels,
+                          const EnvelopeTrack& track) const {
+  PlotData plot;
+  plot.title = result.input + " \u2192 " + result.output;
+  plot.subtitle = Subtitle(plugin, result.parameters, result.sampleRate, mRecipe.Options().doublePrecision);
+  plot.sampleRate = result.sampleRate;
+  plot.frames = result.frames;
+  plot.windows = track.Buckets();
+  plot.meteredFromSeconds = levels.MeteredFromSeconds();
+  for (int c = 0; c < 2; ++c) plot.reduction[c] = levels.Reduction(c);
+  plot.curves = result.curves;
+  RenderPlot::Write(mPaths.plot, plot);
+}
+
 RenderResult RenderJob::Run(const Progress& progress) {
   const auto started = std::chrono::steady_clock::now();
   const RenderOptions& options = mRecipe.Options();
-  std::unique_ptr<AudioSource> source;
   int inputFormat = 0;
-  if (mPaths.input.empty()) {
-    source = std::make_unique<DemoSignal>();
-  } else {
-    auto file = std::make_unique<SoundFileSource>(mPaths.input);
-    inputFormat = file->Format();
-    source = std::move(file);
-  }
+  const std::unique_ptr<AudioSource> source = OpenSource(inputFormat);
   const int rate = source->SampleRate();
   const SF_INFO format = OutputFormat::Choose(inputFormat, rate, mPaths.output, options.container, options.encoding);
   RenderResult result;
@@ -220,22 +235,9 @@ RenderResult RenderJob::Run(const Progress& progress) {
   // Everything beside the audio goes first: any of them failing fails the
   // run before the audio output replaces anything.
   if (!mPaths.saveState.empty()) StateFile::Write(mPaths.saveState, plugin->SaveState());
-  if (!mPaths.plot.empty()) {
-    PlotData plot;
-    plot.title = result.input + " \u2192 " + result.output;
-    plot.subtitle = Subtitle(*plugin, result.parameters, rate, options.doublePrecision);
-    plot.sampleRate = rate;
-    plot.frames = result.frames;
-    plot.windows = track.Buckets();
-    plot.meteredFromSeconds = levels.MeteredFromSeconds();
-    for (int c = 0; c < 2; ++c) plot.reduction[c] = levels.Reduction(c);
-    plot.curves = result.curves;
-    RenderPlot::Write(mPaths.plot, plot);
-  }
+  if (!mPaths.plot.empty()) WritePlot(result, *plugin, levels, track);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!mPaths.report.empty()) {
-    WholeFile::Replace(mPaths.report, RenderReport::Single(result, mRecipe), "report");
-  }
+  if (!mPaths.report.empty()) WholeFile::Replace(mPaths.report, RenderReport::Single(result, mRecipe), "report");
   sink.Commit();
   return result;
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace render {
 
 class AudioSource;
+class EnvelopeTrack;
 class LevelSummary;
 class PluginInstance;
 class RenderRecipe;
@@ -34,7 +36,11 @@ public:
   static std::string OutputPath(const std::string& input, const std::string& outDir, int inputFormat, int format);
 
 private:
+  // The input, or the demo; inputFormat gets its SF_FORMAT_* bits (0 for the demo).
+  std::unique_ptr<AudioSource> OpenSource(int& inputFormat) const;
   void CheckPaths(const std::string& output) const;
+  void WritePlot(const RenderResult& result, const PluginInstance& plugin, const LevelSummary& levels,
+                 const EnvelopeTrack& track) const;
   std::int64_t RenderBlocks(AudioSource& source, PluginInstance& plugin, SoundFileSink& sink, LevelSummary& levels,
                             const Progress& progress) const;
   std::vector<ParameterValue> ReadParameters(const PluginInstance& plugin) const;
