@@ -11,7 +11,7 @@
 #include "dsp/PowerFilter.h"
 #include "dsp/SumFilter.h"
 #include "dsp/VolumeFilter.h"
-#include "host/IPlugVST3.h"
+#include "host/vst3adapter/IPlugVST3.h"
 
 class IControl;
 

@@ -1,7 +1,7 @@
 #include "bench/common/DrumLikeSignal.h"
 #include "bench/common/FusedLoopFromPlugin.h"
-#include "host/ByteChunk.h"
-#include "host/PluginState.h"
+#include "host/framework/ByteChunk.h"
+#include "host/vst3adapter/PluginState.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tools/vst3host/MemoryStream.h"
 

@@ -1,8 +1,8 @@
 #include "tests/plugin/CompressorHarness.h"
 
 #include "graphics/IControl.h"
-#include "host/PluginState.h"
-#include "tests/host/TestStream.h"
+#include "host/vst3adapter/PluginState.h"
+#include "tests/host/vst3adapter/TestStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ByteChunk.h"
+#include "host/framework/ByteChunk.h"
 
 #include <string>
 

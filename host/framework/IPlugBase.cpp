@@ -1,8 +1,8 @@
-#include "host/IPlugBase.h"
+#include "host/framework/IPlugBase.h"
 
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
-#include "host/ByteChunk.h"
+#include "host/framework/ByteChunk.h"
 
 #include <algorithm>
 #include <cmath>

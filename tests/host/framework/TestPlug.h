@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/IPlugBase.h"
+#include "host/framework/IPlugBase.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "graphics/IGraphicsDelegate.h"
-#include "host/IPlugConfig.h"
-#include "host/IPlugInstanceInfo.h"
-#include "host/IPreset.h"
-#include "host/PluginParam.h"
-#include "host/RecursiveMutex.h"
+#include "host/framework/IPlugConfig.h"
+#include "host/framework/IPlugInstanceInfo.h"
+#include "host/framework/IPreset.h"
+#include "host/framework/PluginParam.h"
+#include "host/framework/RecursiveMutex.h"
 
 #include <atomic>
 #include <memory>

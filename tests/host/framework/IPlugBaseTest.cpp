@@ -1,7 +1,7 @@
-#include "host/IPlugBase.h"
+#include "host/framework/IPlugBase.h"
 
-#include "host/ByteChunk.h"
-#include "tests/host/TestPlug.h"
+#include "host/framework/ByteChunk.h"
+#include "tests/host/framework/TestPlug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "host/PluginState.h"
+#include "host/vst3adapter/PluginState.h"
 
-#include "host/IPlugBase.h"
-#include "tests/host/TestPlug.h"
-#include "tests/host/TestStream.h"
+#include "host/framework/IPlugBase.h"
+#include "tests/host/framework/TestPlug.h"
+#include "tests/host/vst3adapter/TestStream.h"
 
 #include <gtest/gtest.h>
 

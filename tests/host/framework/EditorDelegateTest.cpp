@@ -1,6 +1,6 @@
 #include "graphics/IGraphics.h"
 #include "graphics/IKnobControl.h"
-#include "tests/host/TestPlug.h"
+#include "tests/host/framework/TestPlug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// The module's exported entry points. Compiled directly into the module (an
+// The module's exported entry points. Linked directly into the module (an
 // object in a static library that nothing references would not be linked).
-#include "host/PluginFactory.h"
+#include "host/vst3adapter/PluginFactory.h"
 
 #include <atomic>
 

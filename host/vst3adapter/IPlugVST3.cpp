@@ -1,8 +1,8 @@
-#include "host/IPlugVST3.h"
+#include "host/vst3adapter/IPlugVST3.h"
 
-#include "host/IPlugVST3View.h"
-#include "host/PluginState.h"
-#include "host/Vst3Text.h"
+#include "host/vst3adapter/IPlugVST3View.h"
+#include "host/vst3adapter/PluginState.h"
+#include "host/vst3adapter/Vst3Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "host/IPlugVST3View.h"
+#include "host/vst3adapter/IPlugVST3View.h"
 
 #include "graphics/IGraphics.h"
-#include "host/IPlugVST3.h"
-#include "host/IPlugVST3RunLoop.h"
+#include "host/vst3adapter/IPlugVST3.h"
+#include "host/vst3adapter/IPlugVST3RunLoop.h"
 #include "host/vst3/IContextMenu.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "host/PluginFactory.h"
+#include "host/vst3adapter/PluginFactory.h"
 
-#include "host/IPlugInstanceInfo.h"
-#include "host/IPlugVST3.h"
-#include "host/PluginRegistration.h"
-#include "host/Vst3Text.h"
+#include "host/framework/IPlugInstanceInfo.h"
+#include "host/vst3adapter/IPlugVST3.h"
+#include "host/vst3adapter/PluginRegistration.h"
+#include "host/vst3adapter/Vst3Text.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/IPlugBase.h"
+#include "host/framework/IPlugBase.h"
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IConnectionPoint.h"

@@ -1,7 +1,7 @@
-#include "host/PluginState.h"
+#include "host/vst3adapter/PluginState.h"
 
-#include "host/ByteChunk.h"
-#include "host/IPlugBase.h"
+#include "host/framework/ByteChunk.h"
+#include "host/framework/IPlugBase.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "host/PluginParam.h"
+#include "host/framework/PluginParam.h"
 
 #include <algorithm>
 #include <climits>

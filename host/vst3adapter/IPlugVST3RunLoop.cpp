@@ -1,4 +1,4 @@
-#include "host/IPlugVST3RunLoop.h"
+#include "host/vst3adapter/IPlugVST3RunLoop.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "host/ByteChunk.h"
+#include "host/framework/ByteChunk.h"
 
 #include <gtest/gtest.h>
 

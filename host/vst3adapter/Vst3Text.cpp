@@ -1,4 +1,4 @@
-#include "host/Vst3Text.h"
+#include "host/vst3adapter/Vst3Text.h"
 
 #include <charconv>
 #include <cmath>
