@@ -4,21 +4,21 @@
 #include <cstring>
 #include <limits>
 
-int ByteChunk::Size() const { return static_cast<int>(bytes.size()); }
+int ByteChunk::Size() const { return static_cast<int>(mBytes.size()); }
 
-const std::uint8_t* ByteChunk::Data() const { return bytes.data(); }
+const std::uint8_t* ByteChunk::Data() const { return mBytes.data(); }
 
-std::uint8_t* ByteChunk::Data() { return bytes.data(); }
+std::uint8_t* ByteChunk::Data() { return mBytes.data(); }
 
-void ByteChunk::Resize(int size) { bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0u); }
+void ByteChunk::Resize(int size) { mBytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0u); }
 
-void ByteChunk::Clear() { bytes.clear(); }
+void ByteChunk::Clear() { mBytes.clear(); }
 
 int ByteChunk::Put(const void* data, int n) {
   // The size is reported as an int, so the buffer never grows past what one can hold.
   if (data && n > 0 && n <= std::numeric_limits<int>::max() - Size()) {
     const auto* p = static_cast<const std::uint8_t*>(data);
-    bytes.insert(bytes.end(), p, p + n);
+    mBytes.insert(mBytes.end(), p, p + n);
   }
   return Size();
 }
@@ -28,7 +28,7 @@ int ByteChunk::Get(void* out, int n, int pos) const {
     return -1;
   }
   if (n > 0) {
-    std::memcpy(out, bytes.data() + pos, static_cast<std::size_t>(n));
+    std::memcpy(out, mBytes.data() + pos, static_cast<std::size_t>(n));
   }
   return pos + n;
 }

@@ -24,5 +24,5 @@ public:
   int GetDouble(double& out, int pos) const;
 
 private:
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> mBytes;
 };

@@ -23,37 +23,37 @@ int DecimalsOfStep(double step) {
 }  // namespace
 
 void PluginParam::DeclareSwitch(const char* switchName, bool defaultOn) {
-  type = Type::Switch;
-  name = switchName ? switchName : "";
-  unit.clear();
-  min = 0.0;
-  max = 1.0;
-  step = 1.0;
-  defaultValue = defaultOn ? 1.0 : 0.0;
-  curveExponent = 1.0;
-  displayDecimals = 0;
-  texts = {{0, "off"}, {1, "on"}};
-  value.store(defaultValue);
+  mType = Type::Switch;
+  mName = switchName ? switchName : "";
+  mUnit.clear();
+  mMin = 0.0;
+  mMax = 1.0;
+  mStep = 1.0;
+  mDefaultValue = defaultOn ? 1.0 : 0.0;
+  mCurveExponent = 1.0;
+  mDisplayDecimals = 0;
+  mTexts = {{0, "off"}, {1, "on"}};
+  mValue.store(mDefaultValue);
 }
 
 void PluginParam::DeclareContinuous(const char* paramName, double def, double minimum, double maximum,
                                     double stepSize, const char* unitLabel) {
-  type = Type::Continuous;
-  name = paramName ? paramName : "";
-  unit = unitLabel ? unitLabel : "";
-  min = minimum;
-  max = std::max(maximum, minimum + stepSize);
-  step = stepSize;
-  defaultValue = def;
-  curveExponent = 1.0;
-  displayDecimals = DecimalsOfStep(stepSize);
-  texts.clear();
-  value.store(Limit(def));
+  mType = Type::Continuous;
+  mName = paramName ? paramName : "";
+  mUnit = unitLabel ? unitLabel : "";
+  mMin = minimum;
+  mMax = std::max(maximum, minimum + stepSize);
+  mStep = stepSize;
+  mDefaultValue = def;
+  mCurveExponent = 1.0;
+  mDisplayDecimals = DecimalsOfStep(stepSize);
+  mTexts.clear();
+  mValue.store(Limit(def));
 }
 
-void PluginParam::SetCurveExponent(double exponent) { curveExponent = exponent; }
+void PluginParam::SetCurveExponent(double exponent) { mCurveExponent = exponent; }
 
-double PluginParam::PlainValue() const { return value.load(); }
+double PluginParam::PlainValue() const { return mValue.load(); }
 
 double PluginParam::NormalizedValue() const { return PlainToNormalized(PlainValue()); }
 
@@ -61,7 +61,7 @@ bool PluginParam::SetPlain(double v) {
   if (std::isnan(v)) {
     return false;
   }
-  value.store(Limit(v));
+  mValue.store(Limit(v));
   return true;
 }
 
@@ -70,25 +70,25 @@ bool PluginParam::SetNormalized(double n) {
     return false;
   }
   double v = NormalizedToPlain(std::clamp(n, 0.0, 1.0));
-  if (type == Type::Switch) {
+  if (mType == Type::Switch) {
     v = std::floor(v + 0.5);
   }
   // Limit() rather than only the maximum: a curve that misbehaves must still
   // never hand the plug-in a value outside its range.
-  value.store(Limit(v));
+  mValue.store(Limit(v));
   return true;
 }
 
 double PluginParam::PlainToNormalized(double v) const {
-  if (std::isnan(v) || max <= min) {
+  if (std::isnan(v) || mMax <= mMin) {
     return 0.0;
   }
-  const double fraction = (Limit(v) - min) / (max - min);
-  return std::pow(fraction, 1.0 / curveExponent);
+  const double fraction = (Limit(v) - mMin) / (mMax - mMin);
+  return std::pow(fraction, 1.0 / mCurveExponent);
 }
 
 double PluginParam::NormalizedToPlain(double n) const {
-  return min + (max - min) * std::pow(n, curveExponent);
+  return mMin + (mMax - mMin) * std::pow(n, mCurveExponent);
 }
 
 std::string PluginParam::DisplayText(double plain) const {
@@ -101,8 +101,8 @@ std::string PluginParam::DisplayText(double plain) const {
     }
   }
   char buffer[400];
-  if (displayDecimals > 0) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", displayDecimals, plain);
+  if (mDisplayDecimals > 0) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", mDisplayDecimals, plain);
   } else if (!fitsInt) {
     std::snprintf(buffer, sizeof buffer, "%.0f", std::trunc(plain));
   } else {
@@ -112,7 +112,7 @@ std::string PluginParam::DisplayText(double plain) const {
 }
 
 const char* PluginParam::RegisteredText(int integerPart) const {
-  for (const auto& [key, text] : texts) {
+  for (const auto& [key, text] : mTexts) {
     if (key == integerPart) {
       return text.c_str();
     }
@@ -120,28 +120,28 @@ const char* PluginParam::RegisteredText(int integerPart) const {
   return nullptr;
 }
 
-int PluginParam::NRegisteredTexts() const { return static_cast<int>(texts.size()); }
+int PluginParam::NRegisteredTexts() const { return static_cast<int>(mTexts.size()); }
 
-PluginParam::Type PluginParam::GetType() const { return type; }
+PluginParam::Type PluginParam::GetType() const { return mType; }
 
-bool PluginParam::IsSwitch() const { return type == Type::Switch; }
+bool PluginParam::IsSwitch() const { return mType == Type::Switch; }
 
-const char* PluginParam::Name() const { return name.c_str(); }
+const char* PluginParam::Name() const { return mName.c_str(); }
 
-const char* PluginParam::Unit() const { return unit.c_str(); }
+const char* PluginParam::Unit() const { return mUnit.c_str(); }
 
-double PluginParam::Min() const { return min; }
+double PluginParam::Min() const { return mMin; }
 
-double PluginParam::Max() const { return max; }
+double PluginParam::Max() const { return mMax; }
 
-double PluginParam::Step() const { return step; }
+double PluginParam::Step() const { return mStep; }
 
-double PluginParam::Default() const { return defaultValue; }
+double PluginParam::Default() const { return mDefaultValue; }
 
-double PluginParam::CurveExponent() const { return curveExponent; }
+double PluginParam::CurveExponent() const { return mCurveExponent; }
 
-int PluginParam::DisplayDecimals() const { return displayDecimals; }
+int PluginParam::DisplayDecimals() const { return mDisplayDecimals; }
 
-double PluginParam::DefaultNormalized() const { return PlainToNormalized(defaultValue); }
+double PluginParam::DefaultNormalized() const { return PlainToNormalized(mDefaultValue); }
 
-double PluginParam::Limit(double v) const { return std::clamp(v, min, max); }
+double PluginParam::Limit(double v) const { return std::clamp(v, mMin, mMax); }

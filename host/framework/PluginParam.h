@@ -56,15 +56,15 @@ public:
 private:
   double Limit(double value) const;
 
-  Type type = Type::None;
-  std::string name;
-  std::string unit;
-  double min = 0.0;
-  double max = 1.0;
-  double step = 1.0;
-  double defaultValue = 0.0;
-  double curveExponent = 1.0;
-  int displayDecimals = 0;
-  std::vector<std::pair<int, std::string>> texts;
-  std::atomic<double> value{0.0};
+  Type mType = Type::None;
+  std::string mName;
+  std::string mUnit;
+  double mMin = 0.0;
+  double mMax = 1.0;
+  double mStep = 1.0;
+  double mDefaultValue = 0.0;
+  double mCurveExponent = 1.0;
+  int mDisplayDecimals = 0;
+  std::vector<std::pair<int, std::string>> mTexts;
+  std::atomic<double> mValue{0.0};
 };

@@ -6,10 +6,10 @@
 // processing call or state restore and the plug-in's callbacks lock it again.
 class RecursiveMutex {
 public:
-  void lock() { mutex.lock(); }
-  void unlock() { mutex.unlock(); }
-  bool try_lock() { return mutex.try_lock(); }
+  void lock() { mMutex.lock(); }
+  void unlock() { mMutex.unlock(); }
+  bool try_lock() { return mMutex.try_lock(); }
 
 private:
-  std::recursive_mutex mutex;
+  std::recursive_mutex mMutex;
 };

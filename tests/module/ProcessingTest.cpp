@@ -479,11 +479,11 @@ public:
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(kPiece)) != 0) return;
     void* area = ::mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (area != MAP_FAILED) {
-      base_ = static_cast<char*>(area);
+      mBase = static_cast<char*>(area);
       for (std::size_t at = 0; at < kBytes; at += kPiece) {
-        if (::mmap(base_ + at, kPiece, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) {
-          ::munmap(base_, kBytes);
-          base_ = nullptr;
+        if (::mmap(mBase + at, kPiece, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) {
+          ::munmap(mBase, kBytes);
+          mBase = nullptr;
           break;
         }
       }
@@ -491,12 +491,12 @@ public:
     ::close(fd);
   }
   ~AliasedHugeBuffer() {
-    if (base_) ::munmap(base_, kBytes);
+    if (mBase) ::munmap(mBase, kBytes);
   }
-  float* Data() const { return reinterpret_cast<float*>(base_); }
+  float* Data() const { return reinterpret_cast<float*>(mBase); }
 
 private:
-  char* base_ = nullptr;
+  char* mBase = nullptr;
 };
 
 }  // namespace

@@ -36,16 +36,16 @@ struct CompressorSettings {
 
 class ReferenceCompressor {
 public:
-  ReferenceCompressor(const CompressorSettings& settings, double fs) : s(settings) {
+  ReferenceCompressor(const CompressorSettings& settings, double fs) : mSettings(settings) {
     for (int ch = 0; ch < 2; ++ch) {
-      table[ch] = Table(s.ratio[ch], std::pow(10.0, s.softness[ch]));
-      inverseThreshold[ch] = 1.0 / std::pow(10.0, s.threshold[ch] / 10.0);
+      mTable[ch] = Table(mSettings.ratio[ch], std::pow(10.0, mSettings.softness[ch]));
+      mInverseThreshold[ch] = 1.0 / std::pow(10.0, mSettings.threshold[ch] / 10.0);
       // The user's attack smooths the falling gain, the release the rising one.
-      falling[ch] = std::exp(-1.0 / (s.attack[ch] * 0.001 * fs));
-      rising[ch] = std::exp(-1.0 / (s.release[ch] * 0.001 * fs));
+      mFalling[ch] = std::exp(-1.0 / (mSettings.attack[ch] * 0.001 * fs));
+      mRising[ch] = std::exp(-1.0 / (mSettings.release[ch] * 0.001 * fs));
     }
-    volume[0] = std::pow(10.0, s.makeup[0] / 20.0);
-    volume[1] = std::pow(10.0, (s.link ? s.makeup[0] : s.makeup[1]) / 20.0);
+    mVolume[0] = std::pow(10.0, mSettings.makeup[0] / 20.0);
+    mVolume[1] = std::pow(10.0, (mSettings.link ? mSettings.makeup[0] : mSettings.makeup[1]) / 20.0);
   }
 
   Stereo Run(const Stereo& in) {
@@ -53,30 +53,30 @@ public:
     Stereo out{std::vector<double>(in.left.size()), std::vector<double>(in.right.size())};
     for (std::size_t n = 0; n < in.left.size(); ++n) {
       const double l = in.left[n], r = in.right[n];
-      const double a = s.middleSide ? (l + r) * r2 : l;
-      const double b = s.middleSide ? (l - r) * r2 : r;
+      const double a = mSettings.middleSide ? (l + r) * r2 : l;
+      const double b = mSettings.middleSide ? (l - r) * r2 : r;
       const double p1 = a * a, p2 = b * b;
       double g1, g2;
-      if (s.link) {
+      if (mSettings.link) {
         g1 = g2 = Smooth(0, Curve(0, p2 + p1));
       } else {
         g1 = Smooth(0, Curve(0, p1));
         g2 = Smooth(1, Curve(1, p2));
       }
-      const double y1 = a * g1 * volume[0];
-      const double y2 = b * g2 * volume[1];
+      const double y1 = a * g1 * mVolume[0];
+      const double y2 = b * g2 * mVolume[1];
       double wet1, wet2;
-      if (s.middleSide) {
-        const double m = s.enable1 ? y1 : a;
-        const double d = s.enable2 ? y2 : b;
+      if (mSettings.middleSide) {
+        const double m = mSettings.enable1 ? y1 : a;
+        const double d = mSettings.enable2 ? y2 : b;
         wet1 = (m + d) * r2;
         wet2 = (m - d) * r2;
       } else {
-        wet1 = s.enable1 ? y1 : l;
-        wet2 = s.enable2 ? y2 : r;
+        wet1 = mSettings.enable1 ? y1 : l;
+        wet2 = mSettings.enable2 ? y2 : r;
       }
-      out.left[n] = l * (1 - s.dryWet) + wet1 * s.dryWet;
-      out.right[n] = r * (1 - s.dryWet) + wet2 * s.dryWet;
+      out.left[n] = l * (1 - mSettings.dryWet) + wet1 * mSettings.dryWet;
+      out.right[n] = r * (1 - mSettings.dryWet) + wet2 * mSettings.dryWet;
     }
     return out;
   }
@@ -94,22 +94,22 @@ private:
   }
 
   double Curve(int ch, double power) const {
-    const double v = power * inverseThreshold[ch] * 64.0;
+    const double v = power * mInverseThreshold[ch] * 64.0;
     const std::size_t i = v >= 0.0 && v < 131072.0 ? static_cast<std::size_t>(v) : 131071u;
-    return table[ch][i];
+    return mTable[ch][i];
   }
 
   double Smooth(int ch, double gain) {
-    const double c = last[ch] > gain ? falling[ch] : rising[ch];
-    last[ch] = (1 - c) * gain + c * last[ch];
-    return last[ch];
+    const double c = mLast[ch] > gain ? mFalling[ch] : mRising[ch];
+    mLast[ch] = (1 - c) * gain + c * mLast[ch];
+    return mLast[ch];
   }
 
-  CompressorSettings s;
-  std::vector<double> table[2];
-  double inverseThreshold[2], falling[2], rising[2], volume[2];
+  CompressorSettings mSettings;
+  std::vector<double> mTable[2];
+  double mInverseThreshold[2], mFalling[2], mRising[2], mVolume[2];
   // The plug-in's smoothers start at unity gain, the value they settle to on silence.
-  double last[2] = {1.0, 1.0};
+  double mLast[2] = {1.0, 1.0};
 };
 
 inline double MaxDifference(const std::vector<double>& a, const std::vector<double>& b) {

@@ -95,10 +95,10 @@ protected:
     if (!fs::exists(kLuaSession) || !fs::exists(kScanner)) {
       GTEST_SKIP() << "Ardour is not installed (the test command installs the 'ardour' package)";
     }
-    home_ = dir_.Path() / "home";
-    fs::create_directories(home_ / ".vst3");
-    fs::create_directories(home_ / ".config/ardour7/export");
-    const fs::path bundle = home_ / ".vst3/FendleStereoCompressor.vst3";
+    mHome = mDir.Path() / "home";
+    fs::create_directories(mHome / ".vst3");
+    fs::create_directories(mHome / ".config/ardour7/export");
+    const fs::path bundle = mHome / ".vst3/FendleStereoCompressor.vst3";
     fs::copy(FENDLE_BUNDLE_PATH, bundle, fs::copy_options::recursive);
     // The scanner stamps its cache with the module's time in whole seconds,
     // and Ardour takes a cache older than the module for stale: a module
@@ -106,8 +106,8 @@ protected:
     const auto wholeSecond =
         std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::minutes(1);
     for (const auto& entry : fs::recursive_directory_iterator(bundle)) fs::last_write_time(entry.path(), wholeSecond);
-    fs::copy_file(fs::path(kScripts) / "fendle-float.preset", home_ / ".config/ardour7/export/fendle-float.preset");
-    const auto scan = ChildProcess::Run({kScanner, (home_ / ".vst3/FendleStereoCompressor.vst3").string()},
+    fs::copy_file(fs::path(kScripts) / "fendle-float.preset", mHome / ".config/ardour7/export/fendle-float.preset");
+    const auto scan = ChildProcess::Run({kScanner, (mHome / ".vst3/FendleStereoCompressor.vst3").string()},
                                         Options(60));
     ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
   }
@@ -115,10 +115,10 @@ protected:
   ChildProcess::Options Options(int timeoutSeconds) const {
     ChildProcess::Options options;
     options.clearEnvironment = true;
-    options.env = {{"HOME", home_.string()},
-                   {"XDG_CONFIG_HOME", (home_ / ".config").string()},
-                   {"XDG_CACHE_HOME", (home_ / ".cache").string()},
-                   {"XDG_DATA_HOME", (home_ / ".local/share").string()},
+    options.env = {{"HOME", mHome.string()},
+                   {"XDG_CONFIG_HOME", (mHome / ".config").string()},
+                   {"XDG_CACHE_HOME", (mHome / ".cache").string()},
+                   {"XDG_DATA_HOME", (mHome / ".local/share").string()},
                    {"PATH", "/usr/bin:/bin"},
                    // What ardour7-lua sets before it starts luasession.
                    {"LD_LIBRARY_PATH", "/usr/lib/ardour7"},
@@ -129,7 +129,7 @@ protected:
                    // along into Ardour, which is not instrumented; Ardour's
                    // own leaks are not ours to find.
                    {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}};
-    options.workingDirectory = dir_.Path().string();
+    options.workingDirectory = mDir.Path().string();
     options.timeoutSeconds = timeoutSeconds;
     return options;
   }
@@ -141,8 +141,8 @@ protected:
     return Parse(ChildProcess::Run(argv, Options(120)));
   }
 
-  ScratchDir dir_;
-  fs::path home_;
+  ScratchDir mDir;
+  fs::path mHome;
 };
 
 std::vector<double> Doubles(const std::vector<std::uint8_t>& state) {
@@ -170,7 +170,7 @@ void WriteTake(const fs::path& session, const std::string& name, const Report& r
 }
 
 TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRenderGives) {
-  const fs::path session = dir_.Path() / "project";
+  const fs::path session = mDir.Path() / "project";
   std::vector<std::string> create{"create", session.string(), "project", "2.5"};
   for (const auto& [title, value] : kSettings) {
     std::ostringstream setting;
@@ -197,7 +197,7 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
     EXPECT_NEAR(stored[static_cast<std::size_t>(id)], wanted, 1e-5 * std::max(1.0, std::abs(wanted))) << kTitles[id];
   }
 
-  const fs::path exported = dir_.Path() / "export";
+  const fs::path exported = mDir.Path() / "export";
   fs::create_directories(exported);
   const Report reopened = Session({"reopen", session.string(), "project", exported.string()});
   ASSERT_TRUE(reopened.done) << reopened.Text();
@@ -208,13 +208,13 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
   // fendle-render on the recorded take with the state Ardour stored.
   ASSERT_EQ(reopened.regionStart, 0);
   ASSERT_GT(reopened.regionLength, kSessionRate);
-  WriteTake(session, "project", reopened, dir_ / "take.wav");
+  WriteTake(session, "project", reopened, mDir / "take.wav");
   {
-    std::ofstream state(dir_ / "state.bin", std::ios::binary);
+    std::ofstream state(mDir / "state.bin", std::ios::binary);
     state.write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
   }
-  const auto render = ChildProcess::Run({FENDLE_RENDER_PATH, "--module", FENDLE_BUNDLE_PATH, dir_ / "take.wav",
-                                         dir_ / "rendered.wav", "--state", dir_ / "state.bin"});
+  const auto render = ChildProcess::Run({FENDLE_RENDER_PATH, "--module", FENDLE_BUNDLE_PATH, mDir / "take.wav",
+                                         mDir / "rendered.wav", "--state", mDir / "state.bin"});
   ASSERT_EQ(render.status, 0) << render.err;
 
   fs::path exportFile;
@@ -223,8 +223,8 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
   }
   ASSERT_FALSE(exportFile.empty()) << reopened.Text();
   const Sound fromArdour = SoundFiles::Read(exportFile.string());
-  const Sound fromRender = SoundFiles::Read(dir_ / "rendered.wav");
-  const Sound take = SoundFiles::Read(dir_ / "take.wav");
+  const Sound fromRender = SoundFiles::Read(mDir / "rendered.wav");
+  const Sound take = SoundFiles::Read(mDir / "take.wav");
   ASSERT_EQ(fromArdour.Channels(), 2);
   ASSERT_GE(fromArdour.Frames(), reopened.regionLength);
   ASSERT_EQ(fromRender.Frames(), reopened.regionLength);
@@ -245,7 +245,7 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
 // A session that today's build saved with kSettings (no audio), as Ardour
 // 7.3 wrote it. Later builds must restore the same plug-in state from it.
 TEST_F(ArdourProject, ASessionSavedTodayOpensWithTodaysValues) {
-  const fs::path session = dir_.Path() / "golden";
+  const fs::path session = mDir.Path() / "golden";
   fs::create_directories(session);
   const fs::path file = session / "FendleGolden.ardour";
   fs::copy_file(fs::path(kScripts) / "golden/FendleGolden.ardour", file);

@@ -55,16 +55,16 @@ TEST_F(BatchRenderTest, InParallelTheBytesAreThoseOfOneAtATimeAndOfSingleRenders
     std::vector<std::string> single{name, "single-" + name};
     single.insert(single.end(), mSettings.begin(), mSettings.end());
     ASSERT_EQ(Render(single).status, 0);
-    const std::string bytes = Bytes(dir_ / ("parallel/" + name));
+    const std::string bytes = Bytes(mDir / ("parallel/" + name));
     EXPECT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, Bytes(dir_ / ("serial/" + name)));
-    EXPECT_EQ(bytes, Bytes(dir_ / ("single-" + name)));
+    EXPECT_EQ(bytes, Bytes(mDir / ("serial/" + name)));
+    EXPECT_EQ(bytes, Bytes(mDir / ("single-" + name)));
     EXPECT_NE(parallel.out.find(name + " -> parallel/" + name + ":"), std::string::npos) << parallel.out;
   }
 }
 
 TEST_F(BatchRenderTest, AnUnreadableFileFailsAloneAndEveryGoodOutputIsWritten) {
-  std::ofstream(dir_ / "notes.txt") << "not audio\n";
+  std::ofstream(mDir / "notes.txt") << "not audio\n";
   std::vector<std::string> args{"a.wav", "notes.txt", "b.flac", "missing.wav", "c.wav",     "--out-dir",
                                 "out",   "-j",        "3",      "--report",    "batch.json"};
   const auto result = Render(args);
@@ -76,16 +76,16 @@ TEST_F(BatchRenderTest, AnUnreadableFileFailsAloneAndEveryGoodOutputIsWritten) {
   EXPECT_NE(result.out.find("3 of 5 files rendered"), std::string::npos) << result.out;
   // Complete outputs of the good files and nothing else, no temporary file.
   std::set<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) {
+  for (const auto& entry : std::filesystem::directory_iterator(mDir / "out")) {
     written.insert(entry.path().filename().string());
   }
   EXPECT_EQ(written, (std::set<std::string>{"a.wav", "b.flac", "c.wav"}));
-  EXPECT_EQ(SoundFiles::Read(dir_ / "out/a.wav").Frames(), 30000);
-  EXPECT_EQ(SoundFiles::Read(dir_ / "out/b.flac").Frames(), 20011);
-  EXPECT_EQ(SoundFiles::Read(dir_ / "out/c.wav").Channels(), 2);
+  EXPECT_EQ(SoundFiles::Read(mDir / "out/a.wav").Frames(), 30000);
+  EXPECT_EQ(SoundFiles::Read(mDir / "out/b.flac").Frames(), 20011);
+  EXPECT_EQ(SoundFiles::Read(mDir / "out/c.wav").Channels(), 2);
 
   // The report has every file in order, the failed ones with their reason.
-  const auto report = nlohmann::json::parse(Bytes(dir_ / "batch.json"));
+  const auto report = nlohmann::json::parse(Bytes(mDir / "batch.json"));
   ASSERT_EQ(report.at("files").size(), 5u);
   EXPECT_EQ(report.at("files").at(0).at("ok"), true);
   EXPECT_EQ(report.at("files").at(0).at("output"), "out/a.wav");
@@ -99,13 +99,13 @@ TEST_F(BatchRenderTest, AnUnreadableFileFailsAloneAndEveryGoodOutputIsWritten) {
 TEST_F(BatchRenderTest, PicturesGoBesideTheOutputs) {
   const auto result = Render({"a.wav", "b.flac", "--out-dir", "out", "--plot", "svg"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(Bytes(dir_ / "out/a.svg").rfind("<?xml", 0), 0u);
-  EXPECT_EQ(Bytes(dir_ / "out/b.svg").rfind("<?xml", 0), 0u);
+  EXPECT_EQ(Bytes(mDir / "out/a.svg").rfind("<?xml", 0), 0u);
+  EXPECT_EQ(Bytes(mDir / "out/b.svg").rfind("<?xml", 0), 0u);
 }
 
 TEST_F(BatchRenderTest, ABatchThatCannotWorkIsRefusedBeforeAnythingIsWritten) {
-  std::filesystem::create_directory(dir_ / "other");
-  std::filesystem::copy_file(dir_ / "a.wav", dir_ / "other/a.wav");
+  std::filesystem::create_directory(mDir / "other");
+  std::filesystem::copy_file(mDir / "a.wav", mDir / "other/a.wav");
   struct Case {
     std::vector<std::string> args;
     const char* reason;
@@ -121,27 +121,27 @@ TEST_F(BatchRenderTest, ABatchThatCannotWorkIsRefusedBeforeAnythingIsWritten) {
       {{"a.wav", "--out-dir", "nowhere/out"}, "cannot make the folder nowhere/out", 1},
       {{"a.wav", "--out-dir", "out", "--set", "Loudness=1"}, "unknown parameter", 1},
   };
-  const std::set<std::string> before = dir_.Files();
+  const std::set<std::string> before = mDir.Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const auto result = Render(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
-    EXPECT_EQ(dir_.Files(), before);
+    EXPECT_EQ(mDir.Files(), before);
   }
 }
 
 TEST_F(BatchRenderTest, AnOutputThatWouldReplaceItsInputFailsThatFileAlone) {
-  std::filesystem::create_directory(dir_ / "sub");
-  std::filesystem::copy_file(dir_ / "b.flac", dir_ / "sub/e.flac");
-  const std::string input = Bytes(dir_ / "a.wav");
+  std::filesystem::create_directory(mDir / "sub");
+  std::filesystem::copy_file(mDir / "b.flac", mDir / "sub/e.flac");
+  const std::string input = Bytes(mDir / "a.wav");
   const auto result = Render({"a.wav", "sub/e.flac", "--out-dir", "."});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Lines(result.err), 1u) << result.err;
   EXPECT_NE(result.err.find("a.wav: output ./a.wav is the input"), std::string::npos) << result.err;
-  EXPECT_EQ(Bytes(dir_ / "a.wav"), input);
-  EXPECT_EQ(SoundFiles::Read(dir_ / "e.flac").Frames(), 20011);
+  EXPECT_EQ(Bytes(mDir / "a.wav"), input);
+  EXPECT_EQ(SoundFiles::Read(mDir / "e.flac").Frames(), 20011);
 }
 
 }  // namespace

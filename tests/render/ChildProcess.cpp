@@ -48,13 +48,13 @@ class Environment {
 public:
   explicit Environment(const ChildProcess::Options& options) {
     if (options.clearEnvironment) {
-      saved_.clear();
-      for (char** e = environ; *e; ++e) saved_.push_back(*e);
+      mSaved.clear();
+      for (char** e = environ; *e; ++e) mSaved.push_back(*e);
       ::clearenv();
     } else {
       for (const auto& [name, value] : options.env) {
         const char* old = std::getenv(name.c_str());
-        previous_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        mPrevious.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
       }
     }
     for (const auto& [name, value] : options.env) {
@@ -64,19 +64,19 @@ public:
         ::setenv(name.c_str(), value.c_str(), 1);
       }
     }
-    cleared_ = options.clearEnvironment;
+    mCleared = options.clearEnvironment;
   }
 
   ~Environment() {
-    if (cleared_) {
+    if (mCleared) {
       ::clearenv();
-      for (const auto& entry : saved_) {
+      for (const auto& entry : mSaved) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) ::setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
       }
       return;
     }
-    for (const auto& [name, value] : previous_) {
+    for (const auto& [name, value] : mPrevious) {
       if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);
       } else {
@@ -86,9 +86,9 @@ public:
   }
 
 private:
-  bool cleared_ = false;
-  std::vector<std::string> saved_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> previous_;
+  bool mCleared = false;
+  std::vector<std::string> mSaved;
+  std::vector<std::pair<std::string, std::optional<std::string>>> mPrevious;
 };
 
 int DecodeStatus(int raw) {

@@ -68,7 +68,7 @@ class PlotAndReportTest : public RenderFixture {};
 TEST_F(PlotAndReportTest, PlotIsAPictureOfTheStatedSizeInEitherFormat) {
   const auto png = Render({"--plot", "demo.png", "--set", "Threshold ch1=-30", "--set", "Link channels=on"});
   ASSERT_EQ(png.status, 0) << png.err;
-  const Picture picture = DecodePng(dir_ / "demo.png");
+  const Picture picture = DecodePng(mDir / "demo.png");
   ASSERT_TRUE(picture.decoded);
   EXPECT_EQ(picture.width, 1200u);
   EXPECT_EQ(picture.height, 800u);
@@ -76,7 +76,7 @@ TEST_F(PlotAndReportTest, PlotIsAPictureOfTheStatedSizeInEitherFormat) {
   EXPECT_GT(picture.colouredPixels, 20000u);
 
   ASSERT_EQ(Render({"--plot", "demo.svg", "-o", "again.wav"}).status, 0);
-  const std::string svg = Bytes(dir_ / "demo.svg");
+  const std::string svg = Bytes(mDir / "demo.svg");
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("width=\"1200"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(PlotAndReportTest, MeasuredCurvesHaveTheSlopesOfTheSettings) {
     args.insert(args.end(), settings.begin(), settings.end());
     const auto result = Render(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    const json report = ReadJson(dir_ / "r.json");
+    const json report = ReadJson(mDir / "r.json");
     for (int compressor : {1, 2}) {
       SCOPED_TRACE(compressor);
       const auto curve = Curve(report, compressor);
@@ -125,7 +125,7 @@ TEST_F(PlotAndReportTest, ReportHoldsTheSummaryAsDataAndAgreesWithIt) {
   const auto result = Render({"in.wav", "out.wav", "--report", "r.json", "--set", "Threshold ch1=-30", "--set",
                               "Ratio ch1=8", "--set", "Attack ch2=5 ms"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const json report = ReadJson(dir_ / "r.json");
+  const json report = ReadJson(mDir / "r.json");
 
   const json& module = report.at("module");
   EXPECT_EQ(module.at("name"), "FendleStereoCompressor");
@@ -177,7 +177,7 @@ TEST_F(PlotAndReportTest, ReportHoldsTheSummaryAsDataAndAgreesWithIt) {
 
 TEST_F(PlotAndReportTest, SideFilesNeverReplaceTheAudio) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 4410);
-  const std::string input = Bytes(dir_ / "in.wav");
+  const std::string input = Bytes(mDir / "in.wav");
   for (const auto& args :
        std::vector<std::vector<std::string>>{{"in.wav", "out.wav", "--report", "in.wav"},
                                              {"in.wav", "out.wav", "--report", "out.wav"},
@@ -186,8 +186,8 @@ TEST_F(PlotAndReportTest, SideFilesNeverReplaceTheAudio) {
     const auto result = Render(args);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("would overwrite"), std::string::npos) << result.err;
-    EXPECT_EQ(Bytes(dir_ / "in.wav"), input);
-    EXPECT_EQ(dir_.Files(), std::set<std::string>{"in.wav"});
+    EXPECT_EQ(Bytes(mDir / "in.wav"), input);
+    EXPECT_EQ(mDir.Files(), std::set<std::string>{"in.wav"});
   }
 }
 

@@ -24,11 +24,11 @@ protected:
   void SetUp() override {
     WriteInput("in.wav", kWav16, 44100, 2, 4000);
     WriteInput("six.wav", kWav16, 44100, 6, 100);
-    std::ofstream(dir_ / "notes.txt") << "not audio\n";
-    std::filesystem::create_directory(dir_ / "sub");
-    std::filesystem::create_hard_link(dir_ / "in.wav", dir_ / "link.wav");
+    std::ofstream(mDir / "notes.txt") << "not audio\n";
+    std::filesystem::create_directory(mDir / "sub");
+    std::filesystem::create_hard_link(mDir / "in.wav", mDir / "link.wav");
     // A previous render's result that a failed run must leave alone.
-    std::ofstream(dir_ / "previous.wav") << "the last good render";
+    std::ofstream(mDir / "previous.wav") << "the last good render";
   }
 };
 
@@ -67,8 +67,8 @@ TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
       {{"in.wav", "previous.wav", "--frobnicate"}, "unknown option --frobnicate", 2},
       {{"a.wav", "b.wav", "c.wav"}, "too many file names", 2},
   };
-  const std::set<std::string> before = dir_.Files();
-  const std::string input = Bytes(dir_ / "in.wav");
+  const std::set<std::string> before = mDir.Files();
+  const std::string input = Bytes(mDir / "in.wav");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const auto result = Render(c.args);
@@ -77,33 +77,33 @@ TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
-    EXPECT_EQ(dir_.Files(), before);
-    EXPECT_EQ(Bytes(dir_ / "previous.wav"), "the last good render");
-    EXPECT_EQ(Bytes(dir_ / "in.wav"), input);
+    EXPECT_EQ(mDir.Files(), before);
+    EXPECT_EQ(Bytes(mDir / "previous.wav"), "the last good render");
+    EXPECT_EQ(Bytes(mDir / "in.wav"), input);
   }
 }
 
 TEST_F(RenderErrorTest, ModulesThatDoNotLoadAreRefused) {
-  std::filesystem::create_directory(dir_ / "Empty.vst3");
+  std::filesystem::create_directory(mDir / "Empty.vst3");
   struct Case {
     std::string module;
     const char* reason;
   };
   const Case cases[] = {
-      {dir_ / "Nowhere.vst3", "no module at"},
-      {dir_ / "Empty.vst3", "has no Contents/"},
-      {dir_ / "notes.txt", "cannot load module"},
+      {mDir / "Nowhere.vst3", "no module at"},
+      {mDir / "Empty.vst3", "has no Contents/"},
+      {mDir / "notes.txt", "cannot load module"},
       {NOT_A_PLUGIN_PATH, "does not export ModuleEntry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     ChildProcess::Options options;
-    options.workingDirectory = dir_.Path().string();
+    options.workingDirectory = mDir.Path().string();
     const auto result = ChildProcess::Run({kRender, "--module", c.module, "in.wav", "out.wav"}, options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wav"));
+    EXPECT_FALSE(std::filesystem::exists(mDir / "out.wav"));
   }
   const auto result = ChildProcess::Run({kRender, "in.wav"});
   EXPECT_EQ(result.status, 2);
@@ -113,21 +113,21 @@ TEST_F(RenderErrorTest, ModulesThatDoNotLoadAreRefused) {
 TEST_F(RenderErrorTest, SuccessReplacesTheOutputWholeAndLeavesNoTemporaryFile) {
   const auto result = Render({"in.wav", "previous.wav"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(SoundFiles::Read(dir_ / "previous.wav").Frames(), 4000);
+  EXPECT_EQ(SoundFiles::Read(mDir / "previous.wav").Frames(), 4000);
   const std::set<std::string> expected{"in.wav", "six.wav", "notes.txt", "sub", "link.wav", "previous.wav"};
-  EXPECT_EQ(dir_.Files(), expected);
+  EXPECT_EQ(mDir.Files(), expected);
 }
 
 TEST_F(RenderErrorTest, AnInterruptedRenderLeavesNothingBehind) {
   // Long enough, in one-frame blocks, that the signal comes mid-render.
   WriteInput("long.wav", kWav16, 44100, 2, 44100 * 60);
   ChildProcess::Options options;
-  options.workingDirectory = dir_.Path().string();
+  options.workingDirectory = mDir.Path().string();
   const pid_t pid = ChildProcess::Start({kRender, "--module", kBundle, "long.wav", "out.wav", "--block", "1"}, options);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(pid, SIGINT);
   EXPECT_NE(ChildProcess::Wait(pid), 0);
-  for (const std::string& name : dir_.Files()) {
+  for (const std::string& name : mDir.Files()) {
     EXPECT_EQ(name.find("out.wav"), std::string::npos) << name;
   }
 }

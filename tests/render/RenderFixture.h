@@ -18,7 +18,7 @@ protected:
     std::vector<std::string> argv{kRender, "--module", kBundle};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess::Options options;
-    options.workingDirectory = dir_.Path().string();
+    options.workingDirectory = mDir.Path().string();
     return ChildProcess::Run(argv, options);
   }
 
@@ -27,13 +27,13 @@ protected:
     const auto result = Render(args);
     EXPECT_EQ(result.status, 0) << result.err;
     if (result.status != 0) return {};
-    return SoundFiles::Read(dir_ / output);
+    return SoundFiles::Read(mDir / output);
   }
 
   std::string WriteInput(const std::string& name, int format, int rate, int channels, long long frames) const {
-    SoundFiles::Write(dir_ / name, format, rate, channels, SoundFiles::SteppedTone(rate, channels, frames));
-    return dir_ / name;
+    SoundFiles::Write(mDir / name, format, rate, channels, SoundFiles::SteppedTone(rate, channels, frames));
+    return mDir / name;
   }
 
-  ScratchDir dir_;
+  ScratchDir mDir;
 };

@@ -50,7 +50,7 @@ TEST_F(RenderFixture, OutputKeepsTheInputsFormatRateAndLength) {
 TEST_F(RenderFixture, DefaultOutputNameAndFormatOverrides) {
   WriteInput("song.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 4410);
   EXPECT_EQ(Render({"song.wav"}).status, 0);
-  EXPECT_EQ(SoundFiles::Read(dir_ / "song-fendle.wav").info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  EXPECT_EQ(SoundFiles::Read(mDir / "song-fendle.wav").info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
   // Told by the output's extension, or by --format and --encoding.
   EXPECT_EQ(RenderOk({"song.wav", "as.flac"}, "as.flac").info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
@@ -65,7 +65,7 @@ TEST_F(RenderFixture, AtRatioOneTheRenderIsTheInputFromTheFirstFrame) {
   for (int rate : {44100, 48000}) {
     SCOPED_TRACE(rate);
     WriteInput("in.wav", kFloatWav, rate, 2, rate / 2);
-    const Sound in = SoundFiles::Read(dir_ / "in.wav");
+    const Sound in = SoundFiles::Read(mDir / "in.wav");
     const Sound out = RenderOk({"in.wav", "out.wav", "--set", "Ratio ch1=1", "--set", "Ratio ch2=1", "--set",
                                 "Threshold ch1=-40", "--set", "Threshold ch2=-40"},
                                "out.wav");
@@ -162,8 +162,8 @@ TEST_F(RenderFixture, MonoInputFeedsBothChannels) {
   const std::vector<double> mono = SoundFiles::SteppedTone(44100, 1, 8000);
   std::vector<double> stereo;
   for (double v : mono) stereo.insert(stereo.end(), {v, v});
-  SoundFiles::Write(dir_ / "mono.wav", kFloatWav, 44100, 1, mono);
-  SoundFiles::Write(dir_ / "stereo.wav", kFloatWav, 44100, 2, stereo);
+  SoundFiles::Write(mDir / "mono.wav", kFloatWav, 44100, 1, mono);
+  SoundFiles::Write(mDir / "stereo.wav", kFloatWav, 44100, 2, stereo);
   const Sound fromMono = RenderOk({"mono.wav", "a.wav", "--set", "Threshold ch1=-20"}, "a.wav");
   const Sound fromStereo = RenderOk({"stereo.wav", "b.wav", "--set", "Threshold ch1=-20"}, "b.wav");
   EXPECT_EQ(fromMono.Channels(), 2);
@@ -174,7 +174,7 @@ TEST_F(RenderFixture, DemoSignalIsDeterministicDrumMaterial) {
   const auto first = Render({});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_TRUE(first.err.empty()) << "no progress bar when stderr is not a terminal: " << first.err;
-  const Sound demo = SoundFiles::Read(dir_ / "fendle-demo.wav");
+  const Sound demo = SoundFiles::Read(mDir / "fendle-demo.wav");
   EXPECT_EQ(demo.info.samplerate, 44100);
   EXPECT_EQ(demo.Channels(), 2);
   EXPECT_GE(demo.Frames(), 3 * 44100);
@@ -217,7 +217,7 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
                     "preset.bin"})
                 .status,
             0);
-  const std::string chunk = Bytes(dir_ / "preset.bin");
+  const std::string chunk = Bytes(mDir / "preset.bin");
   ASSERT_EQ(chunk.size(), 140u);
   double threshold = 0.0;
   double link = 0.0;
@@ -229,14 +229,14 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
 
   // The restored state sounds like the settings that made it, and --set
   // given with --state wins over the state.
-  const Sound fromSettings = SoundFiles::Read(dir_ / "set.wav");
+  const Sound fromSettings = SoundFiles::Read(mDir / "set.wav");
   EXPECT_EQ(RenderOk({"in.wav", "restored.wav", "--state", "preset.bin"}, "restored.wav").samples,
             fromSettings.samples);
   ASSERT_EQ(
       Render({"in.wav", "x.wav", "--state", "preset.bin", "--set", "Threshold ch1=-10", "--save-state", "second.bin"})
           .status,
       0);
-  const std::string second = Bytes(dir_ / "second.bin");
+  const std::string second = Bytes(mDir / "second.bin");
   ASSERT_EQ(second.size(), 140u);
   std::memcpy(&threshold, second.data() + 48, 8);
   EXPECT_NEAR(threshold, -10.0, 1e-9);
@@ -253,12 +253,12 @@ TEST_F(RenderFixture, ListsParametersAsAHostShowsThem) {
                                "-40 to 0", "Attack ch1", "ms", "Dry/Wet", "1.00"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   }
-  EXPECT_TRUE(dir_.Files().empty()) << "listing writes nothing";
+  EXPECT_TRUE(mDir.Files().empty()) << "listing writes nothing";
 }
 
 TEST_F(RenderFixture, ProgressBarOnlyOnATerminal) {
   ChildProcess::Options options;
-  options.workingDirectory = dir_.Path().string();
+  options.workingDirectory = mDir.Path().string();
   const auto result = ChildProcess::RunOnTerminal({kRender, "--module", kBundle}, options);
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_NE(result.out.find("rendering ["), std::string::npos) << result.out;

@@ -9,16 +9,16 @@ ScratchDir::ScratchDir() {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = name.data();
+  mPath = name.data();
 }
 
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(mPath, ignored);
 }
 
 std::set<std::string> ScratchDir::Files() const {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(mPath)) names.insert(entry.path().filename().string());
   return names;
 }

@@ -12,11 +12,11 @@ public:
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return (mPath / name).string(); }
   // Names of the files in the folder, hidden ones included.
   std::set<std::string> Files() const;
 
 private:
-  std::filesystem::path path_;
+  std::filesystem::path mPath;
 };

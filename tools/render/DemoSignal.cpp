@@ -13,16 +13,16 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // xorshift32: the same sequence on every machine and compiler.
 class Noise {
 public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
+  explicit Noise(std::uint32_t seed) : mState(seed) {}
   double Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    mState ^= mState << 13;
+    mState ^= mState >> 17;
+    mState ^= mState << 5;
+    return static_cast<double>(mState) / 2147483648.0 - 1.0;
   }
 
 private:
-  std::uint32_t state_;
+  std::uint32_t mState;
 };
 
 struct Pan {
@@ -73,37 +73,37 @@ void AddHat(std::vector<double>& out, std::size_t start, double gain, double dec
 
 }  // namespace
 
-DemoSignal::DemoSignal() : samples_(static_cast<std::size_t>(2 * kSampleRate * kSeconds), 0.0) {
+DemoSignal::DemoSignal() : mSamples(static_cast<std::size_t>(2 * kSampleRate * kSeconds), 0.0) {
   Noise noise(0x2545F491u);
   const std::size_t sixteenth = kSampleRate / 8;  // 120 bpm
-  const std::size_t steps = samples_.size() / 2 / sixteenth;
+  const std::size_t steps = mSamples.size() / 2 / sixteenth;
   for (std::size_t step = 0; step < steps; ++step) {
     const std::size_t at = step * sixteenth;
     const std::size_t inBar = step % 16;
     const std::size_t bar = step / 16;
     // Accents and ghost notes give the level changes a compressor evens out.
-    if (inBar == 0 || inBar == 8) AddKick(samples_, at, 0.95);
-    if (inBar == 10 && bar % 2 == 1) AddKick(samples_, at, 0.6);
-    if (inBar == 4 || inBar == 12) AddSnare(samples_, at, 0.55, noise);
-    if (inBar == 7 || inBar == 15) AddSnare(samples_, at, 0.12, noise);
-    if (inBar % 2 == 0) AddHat(samples_, at, inBar % 4 == 0 ? 0.3 : 0.18, 0.018, noise);
-    if (inBar == 14) AddHat(samples_, at, 0.22, 0.12, noise);
+    if (inBar == 0 || inBar == 8) AddKick(mSamples, at, 0.95);
+    if (inBar == 10 && bar % 2 == 1) AddKick(mSamples, at, 0.6);
+    if (inBar == 4 || inBar == 12) AddSnare(mSamples, at, 0.55, noise);
+    if (inBar == 7 || inBar == 15) AddSnare(mSamples, at, 0.12, noise);
+    if (inBar % 2 == 0) AddHat(mSamples, at, inBar % 4 == 0 ? 0.3 : 0.18, 0.018, noise);
+    if (inBar == 14) AddHat(mSamples, at, 0.22, 0.12, noise);
   }
   // Peak at -1 dBFS.
   double peak = 0.0;
-  for (double v : samples_) peak = std::max(peak, std::abs(v));
+  for (double v : mSamples) peak = std::max(peak, std::abs(v));
   if (peak > 0.0) {
     const double scale = std::pow(10.0, -1.0 / 20.0) / peak;
-    for (double& v : samples_) v *= scale;
+    for (double& v : mSamples) v *= scale;
   }
 }
 
 std::int64_t DemoSignal::Read(double* interleaved, std::int64_t maxFrames) {
-  const std::size_t total = samples_.size() / 2;
+  const std::size_t total = mSamples.size() / 2;
   const std::size_t n =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, maxFrames)), total - position_);
-  std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(2 * position_), 2 * n, interleaved);
-  position_ += n;
+      std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, maxFrames)), total - mPosition);
+  std::copy_n(mSamples.begin() + static_cast<std::ptrdiff_t>(2 * mPosition), 2 * n, interleaved);
+  mPosition += n;
   return static_cast<std::int64_t>(n);
 }
 

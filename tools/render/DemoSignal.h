@@ -18,12 +18,12 @@ public:
 
   int Channels() const override { return 2; }
   int SampleRate() const override { return kSampleRate; }
-  std::int64_t Frames() const override { return static_cast<std::int64_t>(samples_.size() / 2); }
+  std::int64_t Frames() const override { return static_cast<std::int64_t>(mSamples.size() / 2); }
   std::int64_t Read(double* interleaved, std::int64_t maxFrames) override;
 
 private:
-  std::vector<double> samples_;  // interleaved
-  std::size_t position_ = 0;     // in frames
+  std::vector<double> mSamples;  // interleaved
+  std::size_t mPosition = 0;     // in frames
 };
 
 }  // namespace render

@@ -37,9 +37,9 @@ public:
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
 
-  const std::string& Name() const { return name_; }
-  const ModuleIdentity& Identity() const { return identity_; }
-  const std::vector<ParameterDescription>& Parameters() const { return parameters_; }
+  const std::string& Name() const { return mName; }
+  const ModuleIdentity& Identity() const { return mIdentity; }
+  const std::vector<ParameterDescription>& Parameters() const { return mParameters; }
   // The controller's display text of a normalised value; empty when it has none.
   std::string DisplayText(vst3::ParamID id, double normalized) const;
   double PlainToNormalized(vst3::ParamID id, double plain) const;
@@ -70,23 +70,23 @@ private:
 
   void ReadIdentity(const std::string& modulePath);
 
-  std::shared_ptr<const vst3host::VstModule> module_;
-  ModuleIdentity identity_;
-  vst3host::HostApplication hostContext_{"fendle-render"};
-  vst3host::ParameterChanges changes_;
-  vst3host::InterfacePtr<vst3::IComponent> component_;
-  vst3host::InterfacePtr<vst3::IAudioProcessor> processor_;
-  vst3host::InterfacePtr<vst3::IEditController> controller_;
-  std::string name_;
-  std::vector<ParameterDescription> parameters_;
-  bool initialized_ = false;
-  bool setUp_ = false;
-  bool active_ = false;
-  bool processing_ = false;
-  bool doublePrecision_ = false;
-  int maxBlock_ = 0;
-  double sampleRate_ = 0.0;
-  std::int64_t framesDone_ = 0;
+  std::shared_ptr<const vst3host::VstModule> mModule;
+  ModuleIdentity mIdentity;
+  vst3host::HostApplication mHostContext{"fendle-render"};
+  vst3host::ParameterChanges mChanges;
+  vst3host::InterfacePtr<vst3::IComponent> mComponent;
+  vst3host::InterfacePtr<vst3::IAudioProcessor> mProcessor;
+  vst3host::InterfacePtr<vst3::IEditController> mController;
+  std::string mName;
+  std::vector<ParameterDescription> mParameters;
+  bool mInitialized = false;
+  bool mSetUp = false;
+  bool mActive = false;
+  bool mProcessing = false;
+  bool mDoublePrecision = false;
+  int mMaxBlock = 0;
+  double mSampleRate = 0.0;
+  std::int64_t mFramesDone = 0;
 };
 
 }  // namespace render

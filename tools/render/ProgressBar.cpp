@@ -11,37 +11,37 @@ namespace {
 constexpr int kWidth = 40;
 }
 
-ProgressBar::ProgressBar(std::int64_t total) : total_(total), enabled_(::isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar(std::int64_t total) : mTotal(total), mEnabled(::isatty(STDERR_FILENO) == 1) {}
 
 ProgressBar::~ProgressBar() { Finish(); }
 
 void ProgressBar::Update(std::int64_t done) {
-  if (!enabled_) return;
+  if (!mEnabled) return;
   char line[128];
-  if (total_ > 0) {
-    const std::int64_t permille = std::min<std::int64_t>(1000, done * 1000 / total_);
-    if (permille == shown_) return;
-    shown_ = permille;
+  if (mTotal > 0) {
+    const std::int64_t permille = std::min<std::int64_t>(1000, done * 1000 / mTotal);
+    if (permille == mShown) return;
+    mShown = permille;
     const int filled = static_cast<int>(permille * kWidth / 1000);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(kWidth - filled), '.');
     std::snprintf(line, sizeof line, "\rrendering [%s] %5.1f%%", bar.c_str(), static_cast<double>(permille) / 10.0);
   } else {
     // Redraw about every second of 44.1 kHz audio.
-    if (done / 44100 == shown_) return;
-    shown_ = done / 44100;
+    if (done / 44100 == mShown) return;
+    mShown = done / 44100;
     std::snprintf(line, sizeof line, "\rrendering: %lld frames", static_cast<long long>(done));
   }
   std::fputs(line, stderr);
   std::fflush(stderr);
-  drawn_ = true;
+  mDrawn = true;
 }
 
 void ProgressBar::Finish() {
-  if (!drawn_) return;
+  if (!mDrawn) return;
   std::fputs("\r\033[2K", stderr);
   std::fflush(stderr);
-  drawn_ = false;
+  mDrawn = false;
 }
 
 }  // namespace render

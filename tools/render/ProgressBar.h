@@ -17,13 +17,13 @@ public:
   void Update(std::int64_t done);
   // Clears the line, leaving the terminal as it was.
   void Finish();
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const { return mEnabled; }
 
 private:
-  std::int64_t total_;
-  bool enabled_;
-  bool drawn_ = false;
-  std::int64_t shown_ = -1;
+  std::int64_t mTotal;
+  bool mEnabled;
+  bool mDrawn = false;
+  std::int64_t mShown = -1;
 };
 
 }  // namespace render

@@ -22,64 +22,64 @@ void ApplyUmask(int fd) { ::fchmod(fd, FilePaths::NewFileMode()); }
 
 }  // namespace
 
-SoundFileSink::SoundFileSink(const std::string& path, const SF_INFO& info) : path_(path) {
+SoundFileSink::SoundFileSink(const std::string& path, const SF_INFO& info) : mPath(path) {
   const std::string directory = FilePaths::Directory(path);
   std::string pattern = directory + "/." + FilePaths::FileName(path) + ".partial-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) throw std::runtime_error("cannot create a file in " + directory + ": " + Errno());
-  temporaryPath_ = name.data();
+  mTemporaryPath = name.data();
   ApplyUmask(fd);
 
   SF_INFO format = info;
-  file_ = ::sf_open_fd(fd, SFM_WRITE, &format, SF_TRUE);
-  if (!file_) {
+  mFile = ::sf_open_fd(fd, SFM_WRITE, &format, SF_TRUE);
+  if (!mFile) {
     ::close(fd);
     const std::string reason = ::sf_strerror(nullptr);
-    ::unlink(temporaryPath_.c_str());
+    ::unlink(mTemporaryPath.c_str());
     throw std::runtime_error("cannot write " + path + ": " + reason);
   }
   // Compressed output may exceed full scale; clip it rather than let integer
   // formats wrap around.
-  ::sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  ::sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // The peak chunk of floating-point files carries the time of writing; without
   // it, the same render gives the same bytes.
-  ::sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  ::sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 SoundFileSink::~SoundFileSink() {
-  if (!committed_) Discard();
+  if (!mCommitted) Discard();
 }
 
 void SoundFileSink::Discard() {
-  if (file_) ::sf_close(file_);
-  file_ = nullptr;
-  ::unlink(temporaryPath_.c_str());
+  if (mFile) ::sf_close(mFile);
+  mFile = nullptr;
+  ::unlink(mTemporaryPath.c_str());
 }
 
 void SoundFileSink::Write(const double* interleaved, std::int64_t frames) {
   if (frames <= 0) return;
-  if (::sf_writef_double(file_, interleaved, frames) != frames) {
-    throw std::runtime_error("cannot write " + path_ + ": " + ::sf_strerror(file_));
+  if (::sf_writef_double(mFile, interleaved, frames) != frames) {
+    throw std::runtime_error("cannot write " + mPath + ": " + ::sf_strerror(mFile));
   }
 }
 
 void SoundFileSink::Commit() {
   // Closing writes the header; a failure there is a failed file too.
-  ::sf_write_sync(file_);
-  const int closed = ::sf_close(file_);
-  file_ = nullptr;
+  ::sf_write_sync(mFile);
+  const int closed = ::sf_close(mFile);
+  mFile = nullptr;
   if (closed != 0) {
     Discard();
-    throw std::runtime_error("cannot finish " + path_ + ": " + ::sf_error_number(closed));
+    throw std::runtime_error("cannot finish " + mPath + ": " + ::sf_error_number(closed));
   }
-  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+  if (::rename(mTemporaryPath.c_str(), mPath.c_str()) != 0) {
     const std::string reason = Errno();
     Discard();
-    throw std::runtime_error("cannot write " + path_ + ": " + reason);
+    throw std::runtime_error("cannot write " + mPath + ": " + reason);
   }
-  committed_ = true;
+  mCommitted = true;
 }
 
 }  // namespace render

@@ -23,15 +23,15 @@ public:
   void Write(const double* interleaved, std::int64_t frames);
   void Commit();
 
-  const std::string& TemporaryPath() const { return temporaryPath_; }
+  const std::string& TemporaryPath() const { return mTemporaryPath; }
 
 private:
   void Discard();
 
-  std::string path_;
-  std::string temporaryPath_;
-  SNDFILE* file_ = nullptr;
-  bool committed_ = false;
+  std::string mPath;
+  std::string mTemporaryPath;
+  SNDFILE* mFile = nullptr;
+  bool mCommitted = false;
 };
 
 }  // namespace render

@@ -23,27 +23,27 @@ std::string OpenFailure(const std::string& path) {
 
 }  // namespace
 
-SoundFileSource::SoundFileSource(const std::string& path) : path_(path) {
-  file_ = ::sf_open(path.c_str(), SFM_READ, &info_);
-  if (!file_) throw std::runtime_error("cannot read " + path + ": " + OpenFailure(path));
-  if (info_.channels < 1 || info_.channels > 2) {
-    const int channels = info_.channels;
-    ::sf_close(file_);
+SoundFileSource::SoundFileSource(const std::string& path) : mPath(path) {
+  mFile = ::sf_open(path.c_str(), SFM_READ, &mInfo);
+  if (!mFile) throw std::runtime_error("cannot read " + path + ": " + OpenFailure(path));
+  if (mInfo.channels < 1 || mInfo.channels > 2) {
+    const int channels = mInfo.channels;
+    ::sf_close(mFile);
     throw std::runtime_error(path + " has " + std::to_string(channels) +
                              " channels; only mono and stereo files can be rendered");
   }
-  if (info_.samplerate < 1) {
-    ::sf_close(file_);
+  if (mInfo.samplerate < 1) {
+    ::sf_close(mFile);
     throw std::runtime_error(path + " has no valid sample rate");
   }
 }
 
-SoundFileSource::~SoundFileSource() { ::sf_close(file_); }
+SoundFileSource::~SoundFileSource() { ::sf_close(mFile); }
 
 std::int64_t SoundFileSource::Read(double* interleaved, std::int64_t maxFrames) {
-  const sf_count_t n = ::sf_readf_double(file_, interleaved, maxFrames);
-  if (n < maxFrames && ::sf_error(file_) != SF_ERR_NO_ERROR) {
-    throw std::runtime_error("error reading " + path_ + ": " + ::sf_strerror(file_));
+  const sf_count_t n = ::sf_readf_double(mFile, interleaved, maxFrames);
+  if (n < maxFrames && ::sf_error(mFile) != SF_ERR_NO_ERROR) {
+    throw std::runtime_error("error reading " + mPath + ": " + ::sf_strerror(mFile));
   }
   return n;
 }

@@ -17,18 +17,18 @@ public:
   SoundFileSource(const SoundFileSource&) = delete;
   SoundFileSource& operator=(const SoundFileSource&) = delete;
 
-  int Channels() const override { return info_.channels; }
-  int SampleRate() const override { return info_.samplerate; }
-  std::int64_t Frames() const override { return info_.frames; }
+  int Channels() const override { return mInfo.channels; }
+  int SampleRate() const override { return mInfo.samplerate; }
+  std::int64_t Frames() const override { return mInfo.frames; }
   std::int64_t Read(double* interleaved, std::int64_t maxFrames) override;
 
   // The file's container and encoding, SF_FORMAT_* bits.
-  int Format() const { return info_.format; }
+  int Format() const { return mInfo.format; }
 
 private:
-  std::string path_;
-  SF_INFO info_{};
-  SNDFILE* file_ = nullptr;
+  std::string mPath;
+  SF_INFO mInfo{};
+  SNDFILE* mFile = nullptr;
 };
 
 }  // namespace render

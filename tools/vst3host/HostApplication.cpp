@@ -6,7 +6,7 @@
 
 namespace vst3host {
 
-HostApplication::HostApplication(std::string name) : name_(std::move(name)) {}
+HostApplication::HostApplication(std::string name) : mName(std::move(name)) {}
 
 vst3::tresult PLUGIN_API HostApplication::queryInterface(const vst3::TUID queried, void** obj) {
   if (!obj) return vst3::kInvalidArgument;
@@ -21,7 +21,7 @@ vst3::tresult PLUGIN_API HostApplication::queryInterface(const vst3::TUID querie
 
 vst3::tresult PLUGIN_API HostApplication::getName(vst3::String128 name) {
   if (!name) return vst3::kInvalidArgument;
-  CopyUtf16(ToUtf16(name_), name, 128);
+  CopyUtf16(ToUtf16(mName), name, 128);
   return vst3::kResultOk;
 }
 

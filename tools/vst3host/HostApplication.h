@@ -15,17 +15,17 @@ public:
   explicit HostApplication(std::string name = "Fendle host");
 
   vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
-  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
-  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+  vst3::uint32 PLUGIN_API addRef() override { return mRefs.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return mRefs.Drop(); }
 
   vst3::tresult PLUGIN_API getName(vst3::String128 name) override;
   vst3::tresult PLUGIN_API createInstance(vst3::TUID cid, vst3::TUID interfaceId, void** obj) override;
 
-  vst3::uint32 RefCount() const { return refs_.Count(); }
+  vst3::uint32 RefCount() const { return mRefs.Count(); }
 
 private:
-  std::string name_;
-  HostRefCount refs_;
+  std::string mName;
+  HostRefCount mRefs;
 };
 
 }  // namespace vst3host

@@ -11,21 +11,21 @@ namespace vst3host {
 // count() to see that a plug-in's addRef and release calls balance.
 class HostRefCount {
 public:
-  vst3::uint32 Add() { return count_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  vst3::uint32 Add() { return mCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
   // A release beyond the owner's reference is a plug-in fault; stop at zero
   // rather than wrap around.
   vst3::uint32 Drop() {
-    vst3::uint32 current = count_.load(std::memory_order_relaxed);
-    while (current > 0 && !count_.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel)) {
+    vst3::uint32 current = mCount.load(std::memory_order_relaxed);
+    while (current > 0 && !mCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel)) {
     }
     return current > 0 ? current - 1 : 0;
   }
 
-  vst3::uint32 Count() const { return count_.load(std::memory_order_acquire); }
+  vst3::uint32 Count() const { return mCount.load(std::memory_order_acquire); }
 
 private:
-  std::atomic<vst3::uint32> count_{1};
+  std::atomic<vst3::uint32> mCount{1};
 };
 
 }  // namespace vst3host

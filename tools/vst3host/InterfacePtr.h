@@ -15,32 +15,32 @@ public:
   // queryInterface hand out).
   static InterfacePtr Adopt(T* ptr) {
     InterfacePtr p;
-    p.ptr_ = ptr;
+    p.mPtr = ptr;
     return p;
   }
 
   InterfacePtr(const InterfacePtr&) = delete;
   InterfacePtr& operator=(const InterfacePtr&) = delete;
-  InterfacePtr(InterfacePtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  InterfacePtr(InterfacePtr&& other) noexcept : mPtr(std::exchange(other.mPtr, nullptr)) {}
   InterfacePtr& operator=(InterfacePtr&& other) noexcept {
     if (this != &other) {
       Reset();
-      ptr_ = std::exchange(other.ptr_, nullptr);
+      mPtr = std::exchange(other.mPtr, nullptr);
     }
     return *this;
   }
   ~InterfacePtr() { Reset(); }
 
   void Reset() {
-    if (ptr_) std::exchange(ptr_, nullptr)->release();
+    if (mPtr) std::exchange(mPtr, nullptr)->release();
   }
 
-  T* Get() const { return ptr_; }
-  T* operator->() const { return ptr_; }
-  explicit operator bool() const { return ptr_ != nullptr; }
+  T* Get() const { return mPtr; }
+  T* operator->() const { return mPtr; }
+  explicit operator bool() const { return mPtr != nullptr; }
 
 private:
-  T* ptr_ = nullptr;
+  T* mPtr = nullptr;
 };
 
 // Asks obj for interface U. Empty when obj is null or does not offer it; a

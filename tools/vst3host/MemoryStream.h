@@ -19,24 +19,24 @@ public:
   explicit MemoryStream(std::vector<std::uint8_t> bytes);
 
   vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
-  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
-  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+  vst3::uint32 PLUGIN_API addRef() override { return mRefs.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return mRefs.Drop(); }
 
   vst3::tresult PLUGIN_API read(void* buffer, vst3::int32 numBytes, vst3::int32* numBytesRead) override;
   vst3::tresult PLUGIN_API write(void* buffer, vst3::int32 numBytes, vst3::int32* numBytesWritten) override;
   vst3::tresult PLUGIN_API seek(vst3::int64 pos, vst3::int32 mode, vst3::int64* result) override;
   vst3::tresult PLUGIN_API tell(vst3::int64* pos) override;
 
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-  vst3::int64 Position() const { return position_; }
+  const std::vector<std::uint8_t>& Bytes() const { return mBytes; }
+  vst3::int64 Position() const { return mPosition; }
   // Back to the start, for reading what was just written.
-  void Rewind() { position_ = 0; }
-  vst3::uint32 RefCount() const { return refs_.Count(); }
+  void Rewind() { mPosition = 0; }
+  vst3::uint32 RefCount() const { return mRefs.Count(); }
 
 private:
-  std::vector<std::uint8_t> bytes_;
-  vst3::int64 position_ = 0;
-  HostRefCount refs_;
+  std::vector<std::uint8_t> mBytes;
+  vst3::int64 mPosition = 0;
+  HostRefCount mRefs;
 };
 
 }  // namespace vst3host

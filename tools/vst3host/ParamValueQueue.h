@@ -13,14 +13,14 @@ namespace vst3host {
 // lock of its own.
 class ParamValueQueue final : public vst3::IParamValueQueue {
 public:
-  explicit ParamValueQueue(vst3::ParamID id = 0xFFFFFFFFu) : id_(id) {}
+  explicit ParamValueQueue(vst3::ParamID id = 0xFFFFFFFFu) : mId(id) {}
 
   vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
-  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
-  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+  vst3::uint32 PLUGIN_API addRef() override { return mRefs.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return mRefs.Drop(); }
 
-  vst3::ParamID PLUGIN_API getParameterId() override { return id_; }
-  vst3::int32 PLUGIN_API getPointCount() override { return static_cast<vst3::int32>(points_.size()); }
+  vst3::ParamID PLUGIN_API getParameterId() override { return mId; }
+  vst3::int32 PLUGIN_API getPointCount() override { return static_cast<vst3::int32>(mPoints.size()); }
   vst3::tresult PLUGIN_API getPoint(vst3::int32 index, vst3::int32& sampleOffset, vst3::ParamValue& value) override;
   // A point at an offset that already has one replaces its value; a negative
   // offset is refused.
@@ -28,7 +28,7 @@ public:
 
   // Empties the queue and gives it to another parameter, keeping its storage.
   void Reset(vst3::ParamID id);
-  vst3::uint32 RefCount() const { return refs_.Count(); }
+  vst3::uint32 RefCount() const { return mRefs.Count(); }
 
 private:
   struct Point {
@@ -36,9 +36,9 @@ private:
     vst3::ParamValue value;
   };
 
-  vst3::ParamID id_;
-  std::vector<Point> points_;
-  HostRefCount refs_;
+  vst3::ParamID mId;
+  std::vector<Point> mPoints;
+  HostRefCount mRefs;
 };
 
 }  // namespace vst3host

@@ -16,25 +16,25 @@ vst3::tresult PLUGIN_API ParameterChanges::queryInterface(const vst3::TUID queri
 }
 
 vst3::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(vst3::int32 index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= used_) return nullptr;
-  return queues_[static_cast<std::size_t>(index)].get();
+  if (index < 0 || static_cast<std::size_t>(index) >= mUsed) return nullptr;
+  return mQueues[static_cast<std::size_t>(index)].get();
 }
 
 vst3::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData(const vst3::ParamID& id, vst3::int32& index) {
-  for (std::size_t i = 0; i < used_; ++i) {
-    if (queues_[i]->getParameterId() == id) {
+  for (std::size_t i = 0; i < mUsed; ++i) {
+    if (mQueues[i]->getParameterId() == id) {
       index = static_cast<vst3::int32>(i);
-      return queues_[i].get();
+      return mQueues[i].get();
     }
   }
   try {
-    if (used_ == queues_.size()) queues_.push_back(std::make_unique<ParamValueQueue>(id));
+    if (mUsed == mQueues.size()) mQueues.push_back(std::make_unique<ParamValueQueue>(id));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  ParamValueQueue* queue = queues_[used_].get();
+  ParamValueQueue* queue = mQueues[mUsed].get();
   queue->Reset(id);
-  index = static_cast<vst3::int32>(used_++);
+  index = static_cast<vst3::int32>(mUsed++);
   return queue;
 }
 

@@ -19,10 +19,10 @@ public:
   ParameterChanges& operator=(const ParameterChanges&) = delete;
 
   vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) override;
-  vst3::uint32 PLUGIN_API addRef() override { return refs_.Add(); }
-  vst3::uint32 PLUGIN_API release() override { return refs_.Drop(); }
+  vst3::uint32 PLUGIN_API addRef() override { return mRefs.Add(); }
+  vst3::uint32 PLUGIN_API release() override { return mRefs.Drop(); }
 
-  vst3::int32 PLUGIN_API getParameterCount() override { return static_cast<vst3::int32>(used_); }
+  vst3::int32 PLUGIN_API getParameterCount() override { return static_cast<vst3::int32>(mUsed); }
   // Borrowed pointer; null for an index outside the list.
   vst3::IParamValueQueue* PLUGIN_API getParameterData(vst3::int32 index) override;
   // The queue of that parameter, created when it has none yet; null when out
@@ -32,13 +32,13 @@ public:
   // Host convenience: one point for a parameter. Returns false when the queue
   // could not be made or the point was refused.
   bool Add(vst3::ParamID id, vst3::int32 sampleOffset, vst3::ParamValue value);
-  void Clear() { used_ = 0; }
-  vst3::uint32 RefCount() const { return refs_.Count(); }
+  void Clear() { mUsed = 0; }
+  vst3::uint32 RefCount() const { return mRefs.Count(); }
 
 private:
-  std::vector<std::unique_ptr<ParamValueQueue>> queues_;
-  std::size_t used_ = 0;
-  HostRefCount refs_;
+  std::vector<std::unique_ptr<ParamValueQueue>> mQueues;
+  std::size_t mUsed = 0;
+  HostRefCount mRefs;
 };
 
 }  // namespace vst3host

@@ -61,34 +61,34 @@ std::string VstModule::ResolveBinary(const std::string& path) {
   return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
-VstModule::VstModule(const std::string& path) : binaryPath_(ResolveBinary(path)) {
-  handle_ = ::dlopen(binaryPath_.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  if (!handle_) throw std::runtime_error("cannot load module " + path + ": " + DlError());
+VstModule::VstModule(const std::string& path) : mBinaryPath(ResolveBinary(path)) {
+  mHandle = ::dlopen(mBinaryPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!mHandle) throw std::runtime_error("cannot load module " + path + ": " + DlError());
 
-  const auto entry = Symbol<EntryFunction>(handle_, "ModuleEntry");
-  moduleExit_ = Symbol<ExitFunction>(handle_, "ModuleExit");
-  const auto getFactory = Symbol<FactoryFunction>(handle_, "GetPluginFactory");
-  const char* missing = !entry ? "ModuleEntry" : !moduleExit_ ? "ModuleExit" : !getFactory ? "GetPluginFactory" : nullptr;
+  const auto entry = Symbol<EntryFunction>(mHandle, "ModuleEntry");
+  mModuleExit = Symbol<ExitFunction>(mHandle, "ModuleExit");
+  const auto getFactory = Symbol<FactoryFunction>(mHandle, "GetPluginFactory");
+  const char* missing = !entry ? "ModuleEntry" : !mModuleExit ? "ModuleExit" : !getFactory ? "GetPluginFactory" : nullptr;
   if (missing) {
-    ::dlclose(handle_);
+    ::dlclose(mHandle);
     throw std::runtime_error("module " + path + " does not export " + missing);
   }
-  if (!entry(handle_)) {
-    ::dlclose(handle_);
+  if (!entry(mHandle)) {
+    ::dlclose(mHandle);
     throw std::runtime_error("module " + path + " refused to start (ModuleEntry returned false)");
   }
-  factory_ = getFactory();
-  if (!factory_) {
-    moduleExit_();
-    ::dlclose(handle_);
+  mFactory = getFactory();
+  if (!mFactory) {
+    mModuleExit();
+    ::dlclose(mHandle);
     throw std::runtime_error("module " + path + " has no plug-in factory (GetPluginFactory returned null)");
   }
 }
 
 VstModule::~VstModule() {
-  factory_->release();
-  moduleExit_();
-  ::dlclose(handle_);
+  mFactory->release();
+  mModuleExit();
+  ::dlclose(mHandle);
 }
 
 }  // namespace vst3host

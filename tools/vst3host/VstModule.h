@@ -20,9 +20,9 @@ public:
   VstModule& operator=(const VstModule&) = delete;
 
   // Borrowed: valid while this object lives. Never null.
-  vst3::IPluginFactory* Factory() const { return factory_; }
-  void* Handle() const { return handle_; }
-  const std::string& BinaryPath() const { return binaryPath_; }
+  vst3::IPluginFactory* Factory() const { return mFactory; }
+  void* Handle() const { return mHandle; }
+  const std::string& BinaryPath() const { return mBinaryPath; }
 
   // The shared object a path names: the bundle's binary for a directory, the
   // path itself otherwise. Throws std::runtime_error when there is none.
@@ -31,10 +31,10 @@ public:
 private:
   using ExitFunction = bool (*)();
 
-  void* handle_ = nullptr;
-  ExitFunction moduleExit_ = nullptr;
-  vst3::IPluginFactory* factory_ = nullptr;
-  std::string binaryPath_;
+  void* mHandle = nullptr;
+  ExitFunction mModuleExit = nullptr;
+  vst3::IPluginFactory* mFactory = nullptr;
+  std::string mBinaryPath;
 };
 
 }  // namespace vst3host

@@ -45,7 +45,7 @@ std::filesystem::path BatchBase() {
 
 class Scratch {
 public:
-  Scratch() : path_(MakeFolder(std::filesystem::temp_directory_path())), batchPath_(MakeFolder(BatchBase())) {
+  Scratch() : mPath(MakeFolder(std::filesystem::temp_directory_path())), mBatchPath(MakeFolder(BatchBase())) {
     WriteInput(Input(), kFrames);
     // Forty names of one one-minute file: the same work for each.
     WriteInput(BatchInput(0), kBatchFrames);
@@ -53,14 +53,14 @@ public:
   }
   ~Scratch() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-    std::filesystem::remove_all(batchPath_, ignored);
+    std::filesystem::remove_all(mPath, ignored);
+    std::filesystem::remove_all(mBatchPath, ignored);
   }
-  std::string Input() const { return (path_ / "ten-minutes.wav").string(); }
-  std::string Output() const { return (path_ / "out.wav").string(); }
-  std::string Plot() const { return (path_ / "plot.png").string(); }
-  std::string BatchInput(int i) const { return (batchPath_ / ("stem" + std::to_string(i) + ".wav")).string(); }
-  std::string BatchFolder() const { return (batchPath_ / "batch").string(); }
+  std::string Input() const { return (mPath / "ten-minutes.wav").string(); }
+  std::string Output() const { return (mPath / "out.wav").string(); }
+  std::string Plot() const { return (mPath / "plot.png").string(); }
+  std::string BatchInput(int i) const { return (mBatchPath / ("stem" + std::to_string(i) + ".wav")).string(); }
+  std::string BatchFolder() const { return (mBatchPath / "batch").string(); }
 
 private:
   // Drum-like bursts over a steady tone, so the compressor works throughout.
@@ -89,8 +89,8 @@ private:
     ::sf_close(file);
   }
 
-  std::filesystem::path path_;
-  std::filesystem::path batchPath_;
+  std::filesystem::path mPath;
+  std::filesystem::path mBatchPath;
 };
 
 const Scratch& Files() {
