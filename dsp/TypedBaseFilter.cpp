@@ -106,9 +106,10 @@ void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& poi
 
 // Out of line: every pass takes the path that needs no new buffer.
 template <typename T>
-[[gnu::noinline]] void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
-                                        std::int64_t& capacity, std::int64_t block_size,
-                                        int history, T initial, std::int64_t frames) {
+[[gnu::noinline]] void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage,
+                                                          T*& pointer, std::int64_t& capacity,
+                                                          std::int64_t block_size, int history,
+                                                          T initial, std::int64_t frames) {
   if (storage && capacity >= frames) {
     return;
   }
@@ -190,8 +191,7 @@ void TypedBaseFilter<T>::convert_input(int port, const BaseFilter& source, int s
       convert_array(static_cast<const TypedBaseFilter<double>&>(source).outputs[p], destination,
                     size, 0, 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

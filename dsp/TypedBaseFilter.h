@@ -70,13 +70,11 @@ private:
   // Makes `pointer` the start of a block of `size` samples behind `history`
   // samples carried over from the previous block of that buffer, or of
   // `initial` for a buffer made afresh.
-  static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
-                             std::int64_t& capacity, std::int64_t& block_size, int history,
-                             T initial, std::int64_t size);
+  static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer, std::int64_t& capacity,
+                             std::int64_t& block_size, int history, T initial, std::int64_t size);
   // Grows a buffer to `frames`, keeping its last block and history.
-  static void reserve_buffer(boost::shared_array<T>& storage, T*& pointer,
-                             std::int64_t& capacity, std::int64_t block_size, int history,
-                             T initial, std::int64_t frames);
+  static void reserve_buffer(boost::shared_array<T>& storage, T*& pointer, std::int64_t& capacity,
+                             std::int64_t block_size, int history, T initial, std::int64_t frames);
   bool converts_input(std::size_t port) const;
   void convert_input(int port, const BaseFilter& source, int source_port, std::int64_t size);
 };

@@ -20,7 +20,9 @@ public:
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
   const std::uint32_t* Pixels() const { return mPixels.data(); }
-  const std::uint32_t* Row(int y) const { return mPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth); }
+  const std::uint32_t* Row(int y) const {
+    return mPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth);
+  }
 
 private:
   int mWidth;

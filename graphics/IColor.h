@@ -13,14 +13,10 @@ struct IColor {
   constexpr IColor(int a, int r, int g, int b) : A(a), R(r), G(g), B(b) {}
 
   // Straight (not premultiplied) 0xAARRGGBB; channels outside 0-255 are limited.
-  constexpr std::uint32_t Packed() const {
-    return (Clamp(A) << 24) | (Clamp(R) << 16) | (Clamp(G) << 8) | Clamp(B);
-  }
+  constexpr std::uint32_t Packed() const { return (Clamp(A) << 24) | (Clamp(R) << 16) | (Clamp(G) << 8) | Clamp(B); }
 
   constexpr bool operator==(const IColor&) const = default;
 
 private:
-  static constexpr std::uint32_t Clamp(int c) {
-    return static_cast<std::uint32_t>(c < 0 ? 0 : (c > 255 ? 255 : c));
-  }
+  static constexpr std::uint32_t Clamp(int c) { return static_cast<std::uint32_t>(c < 0 ? 0 : (c > 255 ? 255 : c)); }
 };

@@ -26,16 +26,7 @@ class IGraphicsDelegate;
 // to record values and greying in the controls (see IControl).
 class IGraphics {
 public:
-  enum Key {
-    kKeyEnter = 0x100,
-    kKeyEscape,
-    kKeyBackspace,
-    kKeyDelete,
-    kKeyLeft,
-    kKeyRight,
-    kKeyHome,
-    kKeyEnd
-  };
+  enum Key { kKeyEnter = 0x100, kKeyEscape, kKeyBackspace, kKeyDelete, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd };
   static constexpr float kGrayedWeight = 0.25f;
 
   IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps);

@@ -29,8 +29,7 @@ struct IText {
   mutable const Font* mCached = nullptr;
 
   IText() = default;
-  IText(int size, const IColor& color, const char* font, EStyle style, EAlign align, int orientation,
-        EQuality quality)
+  IText(int size, const IColor& color, const char* font, EStyle style, EAlign align, int orientation, EQuality quality)
       : mSize(size), mColor(color), mStyle(style), mAlign(align), mOrientation(orientation), mQuality(quality) {
     SetFont(font);
   }

@@ -24,22 +24,14 @@ using P = FendleStereoCompressor;
 
 // In attachment order: drawn in this order, searched for the mouse from the end.
 constexpr ControlPlace kControls[] = {
-    {kTextKnob, {163, 26, 206, 90}, P::kAttack1, "ms"},
-    {kTextKnob, {232, 26, 275, 90}, P::kRelease1, "ms"},
-    {kTextKnob, {301, 26, 344, 90}, P::kThreshold1, "dB"},
-    {kTextKnob, {370, 26, 413, 90}, P::kRatio1, ""},
-    {kKnob, {439, 26, 0, 0}, P::kSoftness1, nullptr},
-    {kTextKnob, {508, 26, 551, 90}, P::kMakeup1, "dB"},
-    {kTextKnob, {163, 111, 206, 175}, P::kAttack2, "ms"},
-    {kTextKnob, {232, 111, 275, 175}, P::kRelease2, "ms"},
-    {kTextKnob, {301, 111, 344, 175}, P::kThreshold2, "dB"},
-    {kTextKnob, {370, 111, 413, 175}, P::kRatio2, ""},
-    {kKnob, {439, 111, 0, 0}, P::kSoftness2, nullptr},
-    {kTextKnob, {508, 111, 551, 175}, P::kMakeup2, "dB"},
-    {kDryWetKnob, {577, 68, 0, 0}, P::kDryWet, nullptr},
-    {kSwitch, {25, 36, 0, 0}, P::kMiddleSide, nullptr},
-    {kSwitch, {25, 121, 0, 0}, P::kLinkChannels, nullptr},
-    {kSwitch, {94, 36, 0, 0}, P::kEnableChannel1, nullptr},
+    {kTextKnob, {163, 26, 206, 90}, P::kAttack1, "ms"},      {kTextKnob, {232, 26, 275, 90}, P::kRelease1, "ms"},
+    {kTextKnob, {301, 26, 344, 90}, P::kThreshold1, "dB"},   {kTextKnob, {370, 26, 413, 90}, P::kRatio1, ""},
+    {kKnob, {439, 26, 0, 0}, P::kSoftness1, nullptr},        {kTextKnob, {508, 26, 551, 90}, P::kMakeup1, "dB"},
+    {kTextKnob, {163, 111, 206, 175}, P::kAttack2, "ms"},    {kTextKnob, {232, 111, 275, 175}, P::kRelease2, "ms"},
+    {kTextKnob, {301, 111, 344, 175}, P::kThreshold2, "dB"}, {kTextKnob, {370, 111, 413, 175}, P::kRatio2, ""},
+    {kKnob, {439, 111, 0, 0}, P::kSoftness2, nullptr},       {kTextKnob, {508, 111, 551, 175}, P::kMakeup2, "dB"},
+    {kDryWetKnob, {577, 68, 0, 0}, P::kDryWet, nullptr},     {kSwitch, {25, 36, 0, 0}, P::kMiddleSide, nullptr},
+    {kSwitch, {25, 121, 0, 0}, P::kLinkChannels, nullptr},   {kSwitch, {94, 36, 0, 0}, P::kEnableChannel1, nullptr},
     {kSwitch, {94, 121, 0, 0}, P::kEnableChannel2, nullptr},
 };
 

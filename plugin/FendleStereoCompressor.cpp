@@ -11,12 +11,11 @@
 namespace {
 
 IPlugConfig CompressorConfig() {
-  return IPlugConfig{
-      PluginIdentity::kNumParams,   PluginIdentity::kChannelIO,   PluginIdentity::kNumPresets,
-      PluginIdentity::kEffectName,  PluginIdentity::kProductName, PluginIdentity::kVendorName,
-      PluginIdentity::kVersion,     PluginIdentity::kUniqueId,    PluginIdentity::kManufacturerId,
-      PluginIdentity::kLatency,     PluginIdentity::kDoesMidi,    PluginIdentity::kHasSideChain,
-      PluginIdentity::kIsInstrument};
+  return IPlugConfig{PluginIdentity::kNumParams,   PluginIdentity::kChannelIO,   PluginIdentity::kNumPresets,
+                     PluginIdentity::kEffectName,  PluginIdentity::kProductName, PluginIdentity::kVendorName,
+                     PluginIdentity::kVersion,     PluginIdentity::kUniqueId,    PluginIdentity::kManufacturerId,
+                     PluginIdentity::kLatency,     PluginIdentity::kDoesMidi,    PluginIdentity::kHasSideChain,
+                     PluginIdentity::kIsInstrument};
 }
 
 struct ContinuousParam {
@@ -31,6 +30,8 @@ struct ContinuousParam {
 
 // Parameters 4 to 16. The squared curve gives the lower part of each range
 // (short times, low thresholds, little make-up) most of a knob's travel.
+// One parameter a row.
+// clang-format off
 constexpr ContinuousParam kContinuousParams[] = {
     {"Attack ch1", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
     {"Release ch1", 10.0, 1.0, 100.0, 0.1, "ms", 2.0},
@@ -46,6 +47,7 @@ constexpr ContinuousParam kContinuousParams[] = {
     {"Makeup Gain ch2", 0.0, 0.0, 40.0, 0.1, "-", 2.0},
     {"Dry/Wet", 1.0, 0.0, 1.0, 0.01, "-", 1.0},
 };
+// clang-format on
 
 }  // namespace
 
@@ -155,19 +157,17 @@ void FendleStereoCompressor::ResetProcessing() {
 // switch reaches a filter. A same-rate set-up keeps every buffer and history.
 void FendleStereoCompressor::ReserveBlocks(int maxFrames) {
   Fendle::TypedBaseFilter<double>* const filters[] = {
-      &input1,    &input2,  &output1, &output2,  &msMatrix,  &msScale,   &lrMatrix,
-      &lrScale,   &linkedPower, &power1, &smoother1, &curve1, &makeup1, &power2,
-      &smoother2, &curve2,  &makeup2, &gainApply, &dryWet};
+      &input1,    &input2, &output1, &output2, &msMatrix,  &msScale, &lrMatrix, &lrScale,   &linkedPower, &power1,
+      &smoother1, &curve1, &makeup1, &power2,  &smoother2, &curve2,  &makeup2,  &gainApply, &dryWet};
   for (Fendle::TypedBaseFilter<double>* filter : filters) {
     filter->reserve_block_size(maxFrames);
   }
 }
 
 void FendleStereoCompressor::RerateFilters(int rate) {
-  Fendle::BaseFilter* const filters[] = {&input1,    &input2,      &output1,   &output2,  &msMatrix,
-                                         &msScale,   &lrMatrix,    &lrScale,   &linkedPower, &power1,
-                                         &smoother1, &curve1,      &makeup1,   &power2,   &smoother2,
-                                         &curve2,    &makeup2,     &gainApply, &dryWet,   &sink};
+  Fendle::BaseFilter* const filters[] = {&input1,    &input2,      &output1, &output2,   &msMatrix, &msScale, &lrMatrix,
+                                         &lrScale,   &linkedPower, &power1,  &smoother1, &curve1,   &makeup1, &power2,
+                                         &smoother2, &curve2,      &makeup2, &gainApply, &dryWet,   &sink};
   for (Fendle::BaseFilter* filter : filters) {
     filter->set_input_rate(rate);
     filter->set_output_rate(rate);

@@ -32,4 +32,3 @@ struct PluginIdentity {
   static constexpr std::uint8_t kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
                                                 'Q',  'o',  'r',  'v',  'k',  'o',  'o',  '2'};
 };
-

@@ -10,8 +10,8 @@ namespace FendleBench {
 // Channel-major test signal: noise under an envelope that decays from full
 // scale and restarts every `period` frames, like a drum loop. The loud hits
 // drive a compressor deep into gain reduction, the tails let it recover.
-inline std::vector<double> drum_like_signal(std::int64_t frames, int channels,
-                                            unsigned seed = 1, std::int64_t period = 11025) {
+inline std::vector<double> drum_like_signal(std::int64_t frames, int channels, unsigned seed = 1,
+                                            std::int64_t period = 11025) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> noise(-1.0, 1.0);
   std::vector<double> signal(static_cast<std::size_t>(frames * channels));

@@ -51,8 +51,8 @@ private:
     return ch.gain_table[index];
   }
 
-  void process_channel(const Channel& ch, double& power_state, double& gain_state,
-                       const double* x, double* y, std::int64_t frames) const {
+  void process_channel(const Channel& ch, double& power_state, double& gain_state, const double* x,
+                       double* y, std::int64_t frames) const {
     const double m = ch.memory;
     const double one_minus_m = 1.0 - m;
     const double wet = dry_wet;

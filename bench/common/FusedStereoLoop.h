@@ -52,10 +52,9 @@ private:
   };
 
   static Prepared prepare(const Channel& ch) {
-    return {ch.gain_table,       ch.table_size,      ch.inverse_threshold,
-            ch.memory,           1.0 - ch.memory,    ch.attack,
-            1.0 - ch.attack,     ch.release,         1.0 - ch.release,
-            ch.makeup,           ch.initial_gain};
+    return {ch.gain_table,    ch.table_size, ch.inverse_threshold, ch.memory,
+            1.0 - ch.memory,  ch.attack,     1.0 - ch.attack,      ch.release,
+            1.0 - ch.release, ch.makeup,     ch.initial_gain};
   }
 
   // Without a branch: the comparison follows the audio.

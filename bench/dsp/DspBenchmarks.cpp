@@ -52,11 +52,9 @@ struct StereoCompressorGraph {
     dry_wet.connect_input(2, &makeup2, 0);
     dry_wet.connect_input(3, &input2, 0);
     output2.connect_input(0, &dry_wet, 1);
-    for (Fendle::BaseFilter* f :
-         std::initializer_list<Fendle::BaseFilter*>{&input1, &input2, &output1, &output2, &power1,
-                                                    &smoother1, &curve1, &makeup1, &power2,
-                                                    &smoother2, &curve2, &makeup2, &gain_apply,
-                                                    &dry_wet, &sink}) {
+    for (Fendle::BaseFilter* f : std::initializer_list<Fendle::BaseFilter*>{
+             &input1, &input2, &output1, &output2, &power1, &smoother1, &curve1, &makeup1, &power2,
+             &smoother2, &curve2, &makeup2, &gain_apply, &dry_wet, &sink}) {
       f->set_input_rate(kRate);
       f->set_output_rate(kRate);
     }
@@ -146,9 +144,9 @@ void stream_blocks(benchmark::State& state, Process&& process,
     benchmark::ClobberMemory();
     position += kBlock;
   }
-  state.counters["ns_per_stereo_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBlock,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_stereo_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Both paths over the whole signal must agree bit for bit, or the comparison

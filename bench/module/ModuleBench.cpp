@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -169,8 +169,7 @@ double ThreadSeconds() {
 
 // Slowest and median of the timed calls against the real-time budget of a
 // 64-frame block at 44.1 kHz, by the wall clock and by processor time.
-void SetCallCounters(benchmark::State& state, std::vector<double>& seconds, std::vector<double>& cpu,
-                     int frames) {
+void SetCallCounters(benchmark::State& state, std::vector<double>& seconds, std::vector<double>& cpu, int frames) {
   std::sort(seconds.begin(), seconds.end());
   std::sort(cpu.begin(), cpu.end());
   if (!seconds.empty()) {
@@ -226,9 +225,7 @@ void BM_ModuleProcessRatioAutomated(benchmark::State& state) { RunAutomated(stat
 // Ratio and softness of both channels in every block: four curve changes a block.
 void BM_ModuleProcessCurvesAutomated(benchmark::State& state) { RunAutomated(state, {7, 8, 13, 14}, 1); }
 // The same four every eighth block.
-void BM_ModuleProcessCurvesAutomatedEvery8(benchmark::State& state) {
-  RunAutomated(state, {7, 8, 13, 14}, 8);
-}
+void BM_ModuleProcessCurvesAutomatedEvery8(benchmark::State& state) { RunAutomated(state, {7, 8, 13, 14}, 8); }
 
 // The baseline of the 32-bit process call: one loop over both channels, host
 // floats in and out, checked against the module's own output before it is

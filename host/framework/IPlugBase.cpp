@@ -43,7 +43,8 @@ IPlugBase::IPlugBase(const IPlugInstanceInfo& info, const IPlugConfig& plugConfi
     : mInstanceInfo(info),
       mConfig(plugConfig),
       mChannelIOs(ParseChannelIO(plugConfig.channelIOStr)),
-      mParams(std::make_unique<PluginParam[]>(plugConfig.nParams > 0 ? static_cast<std::size_t>(plugConfig.nParams) : 0u)),
+      mParams(
+          std::make_unique<PluginParam[]>(plugConfig.nParams > 0 ? static_cast<std::size_t>(plugConfig.nParams) : 0u)),
       mPresets(plugConfig.nPresets > 0 ? static_cast<std::size_t>(plugConfig.nPresets) : 0u) {
   if (mConfig.nParams < 0) {
     mConfig.nParams = 0;

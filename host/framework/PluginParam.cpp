@@ -36,8 +36,8 @@ void PluginParam::DeclareSwitch(const char* switchName, bool defaultOn) {
   mValue.store(mDefaultValue);
 }
 
-void PluginParam::DeclareContinuous(const char* paramName, double def, double minimum, double maximum,
-                                    double stepSize, const char* unitLabel) {
+void PluginParam::DeclareContinuous(const char* paramName, double def, double minimum, double maximum, double stepSize,
+                                    const char* unitLabel) {
   mType = Type::Continuous;
   mName = paramName ? paramName : "";
   mUnit = unitLabel ? unitLabel : "";
@@ -87,9 +87,7 @@ double PluginParam::PlainToNormalized(double v) const {
   return std::pow(fraction, 1.0 / mCurveExponent);
 }
 
-double PluginParam::NormalizedToPlain(double n) const {
-  return mMin + (mMax - mMin) * std::pow(n, mCurveExponent);
-}
+double PluginParam::NormalizedToPlain(double n) const { return mMin + (mMax - mMin) * std::pow(n, mCurveExponent); }
 
 std::string PluginParam::DisplayText(double plain) const {
   // Converting a value outside int's range to int is undefined; such values

@@ -21,8 +21,7 @@ public:
   // Range 0 to 1, step 1, exponent 1, no unit, texts "off" and "on".
   void DeclareSwitch(const char* name, bool defaultOn);
   // The maximum becomes at least min + step; the display decimals follow the step.
-  void DeclareContinuous(const char* name, double defaultValue, double min, double max, double step,
-                         const char* unit);
+  void DeclareContinuous(const char* name, double defaultValue, double min, double max, double step, const char* unit);
   void SetCurveExponent(double exponent);
 
   double PlainValue() const;

@@ -82,15 +82,13 @@ struct Uid {
 constexpr Uid makeUid(uint32 w1, uint32 w2, uint32 w3, uint32 w4) {
   auto byte = [](uint32 word, int shift) { return static_cast<int8>((word >> shift) & 0xFFu); };
 #if FENDLE_VST3_COM_COMPATIBLE
-  return Uid{{byte(w1, 0), byte(w1, 8), byte(w1, 16), byte(w1, 24),
-              byte(w2, 16), byte(w2, 24), byte(w2, 0), byte(w2, 8),
-              byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0),
-              byte(w4, 24), byte(w4, 16), byte(w4, 8), byte(w4, 0)}};
+  return Uid{{byte(w1, 0), byte(w1, 8), byte(w1, 16), byte(w1, 24), byte(w2, 16), byte(w2, 24), byte(w2, 0),
+              byte(w2, 8), byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0), byte(w4, 24), byte(w4, 16),
+              byte(w4, 8), byte(w4, 0)}};
 #else
-  return Uid{{byte(w1, 24), byte(w1, 16), byte(w1, 8), byte(w1, 0),
-              byte(w2, 24), byte(w2, 16), byte(w2, 8), byte(w2, 0),
-              byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0),
-              byte(w4, 24), byte(w4, 16), byte(w4, 8), byte(w4, 0)}};
+  return Uid{{byte(w1, 24), byte(w1, 16), byte(w1, 8), byte(w1, 0), byte(w2, 24), byte(w2, 16), byte(w2, 8),
+              byte(w2, 0), byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0), byte(w4, 24), byte(w4, 16),
+              byte(w4, 8), byte(w4, 0)}};
 #endif
 }
 

@@ -196,7 +196,7 @@ int32 IPlugVST3::getBusCount(MediaType type, BusDirection dir) noexcept {
   if (type != kAudio) {
     return 0;
   }
-  return dir == kInput ? static_cast<int32>(mInputBuses.size())
+  return dir == kInput    ? static_cast<int32>(mInputBuses.size())
          : dir == kOutput ? static_cast<int32>(mOutputBuses.size())
                           : 0;
 }
@@ -236,8 +236,8 @@ tresult IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, 
   if (numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) {
     return kInvalidArgument;
   }
-  const bool stereoInOut = numIns == 1 && numOuts == 1 && inputs[0] == SpeakerArr::kStereo &&
-                           outputs[0] == SpeakerArr::kStereo;
+  const bool stereoInOut =
+      numIns == 1 && numOuts == 1 && inputs[0] == SpeakerArr::kStereo && outputs[0] == SpeakerArr::kStereo;
   return stereoInOut && LegalIO(2, 2) ? kResultTrue : kResultFalse;
 }
 

@@ -91,7 +91,8 @@ public:
                                                  vst3::String128 string) noexcept override;
   vst3::tresult PLUGIN_API getParamValueByString(vst3::ParamID id, vst3::TChar* string,
                                                  vst3::ParamValue& valueNormalized) noexcept override;
-  vst3::ParamValue PLUGIN_API normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) noexcept override;
+  vst3::ParamValue PLUGIN_API normalizedParamToPlain(vst3::ParamID id,
+                                                     vst3::ParamValue valueNormalized) noexcept override;
   vst3::ParamValue PLUGIN_API plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) noexcept override;
   vst3::ParamValue PLUGIN_API getParamNormalized(vst3::ParamID id) noexcept override;
   // Stores the value only: no handler call, no editor refresh.

@@ -1,9 +1,9 @@
 #include "host/vst3adapter/IPlugVST3View.h"
 
 #include "graphics/IGraphics.h"
+#include "host/vst3/IContextMenu.h"
 #include "host/vst3adapter/IPlugVST3.h"
 #include "host/vst3adapter/IPlugVST3RunLoop.h"
-#include "host/vst3/IContextMenu.h"
 
 #include <cstring>
 #include <new>

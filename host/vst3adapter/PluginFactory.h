@@ -29,7 +29,8 @@ public:
   vst3::tresult PLUGIN_API getClassInfoUnicode(vst3::int32 index, vst3::PClassInfoW* info) noexcept override;
 
   // Any thread; constructions are serialised by the module's creation mutex.
-  vst3::tresult PLUGIN_API createInstance(vst3::FIDString cid, vst3::FIDString interfaceId, void** obj) noexcept override;
+  vst3::tresult PLUGIN_API createInstance(vst3::FIDString cid, vst3::FIDString interfaceId,
+                                          void** obj) noexcept override;
   vst3::tresult PLUGIN_API setHostContext(vst3::FUnknown* context) noexcept override;
 
 private:

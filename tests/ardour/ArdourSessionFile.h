@@ -50,13 +50,20 @@ inline std::optional<std::vector<std::uint8_t>> Base64Decode(const std::string& 
   int count = 0;
   for (char c : text) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else if (c == '=' || c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
-    else return std::nullopt;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else if (c == '=' || c == '\n' || c == '\r' || c == ' ' || c == '\t')
+      continue;
+    else
+      return std::nullopt;
     bits = (bits << 6) | static_cast<std::uint32_t>(v);
     if (++count == 4) {
       out.push_back(static_cast<std::uint8_t>(bits >> 16));
@@ -96,8 +103,8 @@ inline std::optional<std::vector<std::uint8_t>> ContainerEntry(const std::vector
   }
   const auto list = static_cast<std::uint64_t>(listAt);
   std::int32_t entries = 0;
-  if (list > container.size() || container.size() - list < 8 ||
-      std::memcmp(container.data() + list, "List", 4) != 0 || !ReadLittleEndian(container, list + 4, entries)) {
+  if (list > container.size() || container.size() - list < 8 || std::memcmp(container.data() + list, "List", 4) != 0 ||
+      !ReadLittleEndian(container, list + 4, entries)) {
     return std::nullopt;
   }
   for (std::int32_t e = 0; e < entries; ++e) {

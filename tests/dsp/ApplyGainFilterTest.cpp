@@ -26,10 +26,19 @@ TEST(ApplyGainFilter, MultipliesEachChannelByItsOwnGainOnly) {
   h.output.connect_input(1, &apply, 1);
   EXPECT_EQ(h.run({
                 // unity and silence
-                1.0, 0.3, 0.0, 0.7,
+                1.0,
+                0.3,
+                0.0,
+                0.7,
                 // distinct gains show the pairing
-                0.5, 4.0, 2.0, -3.0,
-                0.25, -8.0, -1.0, 0.125,
+                0.5,
+                4.0,
+                2.0,
+                -3.0,
+                0.25,
+                -8.0,
+                -1.0,
+                0.125,
             }),
             (std::vector<double>{0.3, 0.0, 2.0, -6.0, -2.0, -0.125}));
 }

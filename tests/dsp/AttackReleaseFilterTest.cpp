@@ -97,8 +97,7 @@ TEST(AttackReleaseFilter, RandomBlockSizesGiveTheOneBlockOutputBitForBit) {
   for (unsigned seed : {4u, 5u, 6u}) {
     Smoother whole(0.999, 0.98);
     Smoother split(0.999, 0.98);
-    EXPECT_EQ(split.h.run(signal, FendleTest::random_blocks(seed, 200, 300)),
-              whole.h.run(signal));
+    EXPECT_EQ(split.h.run(signal, FendleTest::random_blocks(seed, 200, 300)), whole.h.run(signal));
   }
 }
 

@@ -69,12 +69,9 @@ TEST(BaseFilter, ConnectChecksPortsInOrderAndLeavesConnectionsUnchanged) {
     const char* message;
   };
   const Case cases[] = {
-      {0, 5, kOutputPortMessage},   // reported first, even with a bad input port
-      {7, 5, kOutputPortMessage},
-      {0, -1, kOutputPortMessage},
-      {0, 2, kOutputPortMessage},
-      {2, 0, kInputPortMessage},
-      {-1, 0, kInputPortMessage},
+      {0, 5, kOutputPortMessage},  // reported first, even with a bad input port
+      {7, 5, kOutputPortMessage}, {0, -1, kOutputPortMessage}, {0, 2, kOutputPortMessage},
+      {2, 0, kInputPortMessage},  {-1, 0, kInputPortMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.input_port) + " <- " + std::to_string(c.output_port));

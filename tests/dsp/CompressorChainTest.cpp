@@ -62,7 +62,7 @@ TEST(CompressorChain, RandomBlockSizesGiveTheOneBlockOutputBitForBit) {
 
 TEST(CompressorChain, LoudPassagesAreTurnedDownAndQuietOnesPassWithMakeup) {
   Chain c;
-  std::vector<double> signal(20000, 0.9);  // about -1 dB, far above the threshold
+  std::vector<double> signal(20000, 0.9);     // about -1 dB, far above the threshold
   signal.insert(signal.end(), 100000, 0.01);  // -40 dB, far below it
   const auto out = c.h.run(signal, {512});
   const double makeup = std::pow(10.0, 6.0 / 20.0);

@@ -115,8 +115,8 @@ public:
   }
 
   std::vector<double> run(const std::vector<double>& signal) {
-    return run(signal, {std::max<std::int64_t>(1, static_cast<std::int64_t>(signal.size()) /
-                                                      in_channels_)});
+    return run(signal, {std::max<std::int64_t>(
+                           1, static_cast<std::int64_t>(signal.size()) / in_channels_)});
   }
 
   Fendle::InPointerFilter<double> input;

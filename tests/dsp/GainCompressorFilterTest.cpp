@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,10 +94,10 @@ TEST(GainCompressorFilter, EveryTableEntryMatchesTheFormulaToOnePartInTenToTheTw
       int worst_index = 0;
       for (int i = 1; i < kSize; ++i) {
         const double expected = direct_entry(decibels[static_cast<std::size_t>(i)], r, s);
-        const double error = expected == table[static_cast<std::size_t>(i)]
-                                 ? 0.0
-                                 : std::fabs(table[static_cast<std::size_t>(i)] - expected) /
-                                       std::fabs(expected);
+        const double error =
+            expected == table[static_cast<std::size_t>(i)]
+                ? 0.0
+                : std::fabs(table[static_cast<std::size_t>(i)] - expected) / std::fabs(expected);
         if (!(error <= worst)) {
           worst = error;
           worst_index = i;
@@ -129,13 +129,13 @@ TEST(GainCompressorFilter, LookupIndexIsDefinedForEveryInput) {
       {-kInf, last},
       {1e300, last},
       {-1e300, last},
-      {3e9 / 64.0, last},             // beyond the 32-bit range
+      {3e9 / 64.0, last},  // beyond the 32-bit range
       {-3e9 / 64.0, last},
-      {-1.0 / 64.0, last},             // v = -1 truncates to -1
-      {-0.5 / 64.0, 1.0},              // v in (-1, 0) truncates to entry 0
+      {-1.0 / 64.0, last},  // v = -1 truncates to -1
+      {-0.5 / 64.0, 1.0},   // v in (-1, 0) truncates to entry 0
       {-0.0, 1.0},
-      {2048.0, last},                  // v = 131072, one past the end
-      {131071.5 / 64.0, last},         // the last entry itself
+      {2048.0, last},           // v = 131072, one past the end
+      {131071.5 / 64.0, last},  // the last entry itself
       {131070.5 / 64.0, table[131070]},
       {std::numeric_limits<double>::denorm_min(), 1.0},
   };
@@ -232,9 +232,9 @@ TEST(GainCompressorFilter, TablesKeepTheBitsTheyHadWhenEveryChangeRebuiltThemWho
     double softness;
     std::uint64_t hash;
   } cases[] = {
-      {2, 0.0001, 0x052c364b4725ad77ull}, {2, 0.01, 0x8b95445d4ebf9f6dull},
-      {2, 1, 0xec4377851c2da9edull},      {7, 0.0001, 0x7cd99d474082fea1ull},
-      {7, 0.01, 0x66a85713a6b3c55eull},   {7, 1, 0xf11c0459e1b4cc60ull},
+      {2, 0.0001, 0x052c364b4725ad77ull},   {2, 0.01, 0x8b95445d4ebf9f6dull},
+      {2, 1, 0xec4377851c2da9edull},        {7, 0.0001, 0x7cd99d474082fea1ull},
+      {7, 0.01, 0x66a85713a6b3c55eull},     {7, 1, 0xf11c0459e1b4cc60ull},
       {100, 0.0001, 0x430a4e7495028203ull}, {100, 0.01, 0x22b8c5fc8e524f7eull},
       {100, 1, 0xe2104cbf8497753aull},
   };

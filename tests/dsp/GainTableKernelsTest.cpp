@@ -57,8 +57,8 @@ TEST(GainTableKernels, EveryKernelMatchesTheFormulaToOnePartInTenToTheTwelve) {
           const double l = decibels[static_cast<std::size_t>(i)];
           const double e = ((r - 1.0) * ((l + std::sqrt(l * l + s)) / (-40.0))) / r;
           const double expected = std::pow(10.0, e);
-          worst = std::fmax(worst,
-                            std::fabs(gains[static_cast<std::size_t>(i)] - expected) / expected);
+          worst =
+              std::fmax(worst, std::fabs(gains[static_cast<std::size_t>(i)] - expected) / expected);
         }
         EXPECT_LE(worst, 1e-12);
       }

@@ -55,8 +55,9 @@ struct Graph {
     sink.add_filter(&out1);
     sink.add_filter(&out2);
     for (Fendle::BaseFilter* f : std::initializer_list<Fendle::BaseFilter*>{
-             &in1, &in2, &ms, &ms_scale, &power1, &power2, &linked, &curve1, &curve2, &smoother1,
-             &smoother2, &apply, &makeup1, &makeup2, &lr, &lr_scale, &mix, &out1, &out2, &sink}) {
+             &in1,    &in2,      &ms,        &ms_scale,  &power1, &power2,  &linked,
+             &curve1, &curve2,   &smoother1, &smoother2, &apply,  &makeup1, &makeup2,
+             &lr,     &lr_scale, &mix,       &out1,      &out2,   &sink}) {
       f->set_input_rate(48000);
       f->set_output_rate(48000);
     }
@@ -162,9 +163,9 @@ TEST(NoAllocation, LongerBlockGrowsTheBuffersOnce) {
 TEST(NoAllocation, ReservedGraphAllocatesNothingFromItsFirstPass) {
   Graph g;
   Fendle::TypedBaseFilter<double>* filters[] = {
-      &g.in1,    &g.in2,       &g.ms,     &g.ms_scale, &g.power1, &g.power2, &g.linked,
-      &g.curve1, &g.curve2,    &g.smoother1, &g.smoother2, &g.apply, &g.makeup1, &g.makeup2,
-      &g.lr,     &g.lr_scale,  &g.mix,    &g.out1,     &g.out2};
+      &g.in1,    &g.in2,      &g.ms,        &g.ms_scale,  &g.power1, &g.power2,  &g.linked,
+      &g.curve1, &g.curve2,   &g.smoother1, &g.smoother2, &g.apply,  &g.makeup1, &g.makeup2,
+      &g.lr,     &g.lr_scale, &g.mix,       &g.out1,      &g.out2};
   for (auto* f : filters) {
     f->reserve_block_size(1024);
   }

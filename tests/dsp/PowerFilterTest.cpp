@@ -82,8 +82,7 @@ TEST(PowerFilter, RandomBlockSizesGiveTheOneBlockOutputBitForBit) {
   for (unsigned seed : {1u, 2u, 3u}) {
     Detector whole(0.995);
     Detector split(0.995);
-    EXPECT_EQ(split.h.run(signal, FendleTest::random_blocks(seed, 200, 300)),
-              whole.h.run(signal));
+    EXPECT_EQ(split.h.run(signal, FendleTest::random_blocks(seed, 200, 300)), whole.h.run(signal));
   }
 }
 

@@ -14,8 +14,8 @@ TEST(FrameForValue, RoundsTheValueOntoTheFrames) {
     int frames;
     int frame;
   };
-  const Case cases[] = {{0.0, 43, 1},  {1.0, 43, 43},  {0.5, 43, 22},   {0.0119, 43, 1}, {0.0120, 43, 2},
-                        {-0.5, 43, 1}, {1.5, 43, 43},  {0.5, 1, 1},     {0.49, 2, 1},    {0.5, 2, 2}};
+  const Case cases[] = {{0.0, 43, 1},  {1.0, 43, 43}, {0.5, 43, 22}, {0.0119, 43, 1}, {0.0120, 43, 2},
+                        {-0.5, 43, 1}, {1.5, 43, 43}, {0.5, 1, 1},   {0.49, 2, 1},    {0.5, 2, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(IBitmapControl::FrameForValue(c.value, c.frames), c.frame) << c.value << " of " << c.frames;
   }
@@ -42,8 +42,11 @@ TEST_F(ControlsTest, DragAddsPixelsOverHeightAndGearing) {
     bool ctrl;
     double change;
   };
-  const Case cases[] = {{-64, false, false, 0.25},    {64, false, false, -0.25}, {-64, true, false, 0.025},
-                        {-64, false, true, 0.025},   {-256, false, false, 1.0}};
+  const Case cases[] = {{-64, false, false, 0.25},
+                        {64, false, false, -0.25},
+                        {-64, true, false, 0.025},
+                        {-64, false, true, 0.025},
+                        {-256, false, false, 1.0}};
   for (const Case& c : cases) {
     knob->SetValueFromUserInput(0.5);
     graphics.OnMouseDown(5, 5, IMouseMod{true, false, false, false, false});

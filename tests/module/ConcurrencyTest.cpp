@@ -135,16 +135,17 @@ TEST(Threads, CallsThatTakeThePluginMutexRunAgainstProcess) {
        }},
       {"preset change",
        [](int block, vst3host::ParameterChanges& changes) {
-         if (block % 4 == 0) changes.Add(kPresetId, 0, 0.3);
-         else changes.Add(7, 0, (block % 7) / 7.0);
+         if (block % 4 == 0)
+           changes.Add(kPresetId, 0, 0.3);
+         else
+           changes.Add(7, 0, (block % 7) / 7.0);
        },
        [](PluginHost& host, int call) {
          EXPECT_EQ(host.controller->setParamNormalized(kPresetId, 0.3), kResultFalse);
          host.controller->setParamNormalized(static_cast<ParamID>(call % 17), 0.5);
          EXPECT_EQ(SavedState(host).size(), 140u);
        }},
-      {"setupProcessing with setActive",
-       nullptr,
+      {"setupProcessing with setActive", nullptr,
        [](PluginHost& host, int call) {
          const double rates[] = {44100.0, 48000.0, 96000.0, 22050.0};
          EXPECT_EQ(host.processor->setProcessing(0), kResultOk);

@@ -98,10 +98,18 @@ TEST_F(Parameters, DisplayTextsOfNormalisedValues) {
     double n;
     const char* text;
   } cases[] = {
-      {4, 0.5, "25.8"},   {7, 0.5, "25"},     {6, 0.5, "-30.0"},  {16, 0.25, "0.25"},
-      {2, 0.7, "off"},    {2, 1.0, "on"},     {2, 0.0, "off"},    {6, 1.0, "0.0"},
+      {4, 0.5, "25.8"},
+      {7, 0.5, "25"},
+      {6, 0.5, "-30.0"},
+      {16, 0.25, "0.25"},
+      {2, 0.7, "off"},
+      {2, 1.0, "on"},
+      {2, 0.0, "off"},
+      {6, 1.0, "0.0"},
       // Values a host should not send are limited to [0, 1].
-      {4, 1.5, "100.0"},  {4, -3.0, "1.0"},   {2, 7.0, "on"},
+      {4, 1.5, "100.0"},
+      {4, -3.0, "1.0"},
+      {2, 7.0, "on"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id, c.n), c.text) << c.id << " at " << c.n;
 
@@ -196,19 +204,20 @@ TEST_F(Parameters, ConversionsBetweenNormalisedAndPlain) {
     double n;
     double plain;
   } toPlain[] = {
-      {4, 0.5, 25.75}, {4, 1.0, 100.0}, {6, 0.0, -40.0},     {2, 0.49, 0.0},         {2, 0.5, 1.0},
-      {kBypassId, 0.49, 0.0}, {kBypassId, 0.5, 1.0}, {kPresetId, 0.3, 0.3}, {99, 0.7, 0.7}, {4, 2.0, 100.0},
-      {4, nan, 1.0},
+      {4, 0.5, 25.75}, {4, 1.0, 100.0},        {6, 0.0, -40.0},       {2, 0.49, 0.0},
+      {2, 0.5, 1.0},   {kBypassId, 0.49, 0.0}, {kBypassId, 0.5, 1.0}, {kPresetId, 0.3, 0.3},
+      {99, 0.7, 0.7},  {4, 2.0, 100.0},        {4, nan, 1.0},
   };
-  for (const ToPlain& t : toPlain) EXPECT_DOUBLE_EQ(c->normalizedParamToPlain(t.id, t.n), t.plain) << t.id << " " << t.n;
+  for (const ToPlain& t : toPlain)
+    EXPECT_DOUBLE_EQ(c->normalizedParamToPlain(t.id, t.n), t.plain) << t.id << " " << t.n;
 
   struct ToNormalized {
     ParamID id;
     double plain;
     double n;
   } toNormalized[] = {
-      {4, 25.75, 0.5}, {4, 1000.0, 1.0}, {4, -5.0, 0.0}, {6, -30.0, 0.5}, {kBypassId, 0.7, 0.7},
-      {kPresetId, 0.3, 0.3}, {99, 42.0, 42.0},
+      {4, 25.75, 0.5},       {4, 1000.0, 1.0},      {4, -5.0, 0.0},   {6, -30.0, 0.5},
+      {kBypassId, 0.7, 0.7}, {kPresetId, 0.3, 0.3}, {99, 42.0, 42.0},
   };
   for (const ToNormalized& t : toNormalized)
     EXPECT_DOUBLE_EQ(c->plainParamToNormalized(t.id, t.plain), t.n) << t.id << " " << t.plain;

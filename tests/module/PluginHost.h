@@ -50,8 +50,9 @@ inline std::string Ascii(const vst3::char16* text, std::size_t max = 128) {
 // Stereo buffers of one sample type for the process call.
 template <class Sample>
 struct StereoBuffers {
-  explicit StereoBuffers(int frames) : in(2, std::vector<Sample>(static_cast<std::size_t>(frames))),
-                                       out(2, std::vector<Sample>(static_cast<std::size_t>(frames))) {
+  explicit StereoBuffers(int frames)
+      : in(2, std::vector<Sample>(static_cast<std::size_t>(frames))),
+        out(2, std::vector<Sample>(static_cast<std::size_t>(frames))) {
     for (int c = 0; c < 2; ++c) {
       inPtr[c] = in[static_cast<std::size_t>(c)].data();
       outPtr[c] = out[static_cast<std::size_t>(c)].data();

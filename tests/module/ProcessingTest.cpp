@@ -100,8 +100,10 @@ TEST(Processing, BypassCopiesTheInputAndTheGraphResumesWhereItStopped) {
     StereoBuffers<float> a32(128), b32(128);
     StereoBuffers<double> a64(128), b64(128);
     auto block = [&](PluginHost& host, int start, IParameterChanges* changes) {
-      if (size == kSample32) RunBlock(host, host.component.Get() == bypassing.component.Get() ? a32 : b32, 128, start, changes);
-      else RunBlock(host, host.component.Get() == bypassing.component.Get() ? a64 : b64, 128, start, changes);
+      if (size == kSample32)
+        RunBlock(host, host.component.Get() == bypassing.component.Get() ? a32 : b32, 128, start, changes);
+      else
+        RunBlock(host, host.component.Get() == bypassing.component.Get() ? a64 : b64, 128, start, changes);
     };
     block(bypassing, 0, nullptr);
     block(plain, 0, nullptr);
@@ -211,12 +213,9 @@ TEST(Processing, BlocksWithoutUsableAudioApplyParametersAndTouchNothing) {
     bool nullChannelArray;
     bool oneNullChannel;
   } cases[] = {
-      {"zero frames", 0, 1, 1, false, 2, false, false},
-      {"no buses", 64, 0, 0, false, 2, false, false},
-      {"no input bus", 64, 0, 1, false, 2, false, false},
-      {"null bus array", 64, 1, 1, true, 2, false, false},
-      {"null channel array", 64, 1, 1, false, 2, true, false},
-      {"one null channel", 64, 1, 1, false, 2, false, true},
+      {"zero frames", 0, 1, 1, false, 2, false, false},        {"no buses", 64, 0, 0, false, 2, false, false},
+      {"no input bus", 64, 0, 1, false, 2, false, false},      {"null bus array", 64, 1, 1, true, 2, false, false},
+      {"null channel array", 64, 1, 1, false, 2, true, false}, {"one null channel", 64, 1, 1, false, 2, false, true},
       {"mono input", 64, 1, 1, false, 1, false, false},
   };
   double ratio = 0.1;
@@ -241,8 +240,7 @@ TEST(Processing, BlocksWithoutUsableAudioApplyParametersAndTouchNothing) {
     data.inputParameterChanges = &changes;
     EXPECT_EQ(host.processor->process(data), kResultOk) << c.what;
     EXPECT_DOUBLE_EQ(host.controller->getParamNormalized(7), ratio) << c.what;
-    for (const auto& channel : buffers.out)
-      EXPECT_EQ(std::count(channel.begin(), channel.end(), 7.0f), 64) << c.what;
+    for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 7.0f), 64) << c.what;
   }
 }
 
@@ -277,9 +275,17 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
     int32 block;
     int32 sampleSize;
   } refused[] = {
-      {kNaN, 64, kSample32},   {inf, 64, kSample32},         {-inf, 64, kSample32},         {0.0, 64, kSample32},
-      {0.5, 64, kSample32},    {-44100.0, 64, kSample32},    {2147483648.0, 64, kSample32}, {44100.0, 0, kSample32},
-      {44100.0, -1, kSample32}, {44100.0, 64, 2},            {44100.0, 64, -1},
+      {kNaN, 64, kSample32},
+      {inf, 64, kSample32},
+      {-inf, 64, kSample32},
+      {0.0, 64, kSample32},
+      {0.5, 64, kSample32},
+      {-44100.0, 64, kSample32},
+      {2147483648.0, 64, kSample32},
+      {44100.0, 0, kSample32},
+      {44100.0, -1, kSample32},
+      {44100.0, 64, 2},
+      {44100.0, 64, -1},
   };
   for (const Case& c : refused) {
     ProcessSetup setup{kRealtime, c.sampleSize, c.block, c.rate};
@@ -307,20 +313,20 @@ TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne
   PluginHost host;
   ASSERT_TRUE(host.Ready() && host.Start(64));
   auto child = [&] {
-        long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-          if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-          std::fclose(statm);
-        }
-        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
-        rlimit rl{limit, limit};
-        ::setrlimit(RLIMIT_AS, &rl);
-        ProcessSetup huge{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
-        const tresult result = host.processor->setupProcessing(huge);
-        StereoBuffers<float> buffers(64);
-        FillTestSignal(buffers, 64);
-        const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
-        std::_Exit(result == kOutOfMemory && processed ? 0 : 1);
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+    rlimit rl{limit, limit};
+    ::setrlimit(RLIMIT_AS, &rl);
+    ProcessSetup huge{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
+    const tresult result = host.processor->setupProcessing(huge);
+    StereoBuffers<float> buffers(64);
+    FillTestSignal(buffers, 64);
+    const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
+    std::_Exit(result == kOutOfMemory && processed ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
@@ -332,8 +338,8 @@ TEST(Processing, TwoInstancesAreIndependent) {
   ASSERT_TRUE(a.Ready() && b.Ready() && reference.Ready());
   ASSERT_TRUE(a.Start(256) && b.Start(256) && reference.Start(256));
   vst3host::ParameterChanges hard;
-  hard.Add(6, 0, 0.0);   // threshold -40 dB
-  hard.Add(7, 0, 0.5);   // ratio 25
+  hard.Add(6, 0, 0.0);  // threshold -40 dB
+  hard.Add(7, 0, 0.5);  // ratio 25
   StereoBuffers<float> outA(256), outB(256), outRef(256);
   for (int start = 0; start < 256 * 8; start += 256) {
     RunBlock(a, outA, 256, start, start == 0 ? &hard : nullptr);
@@ -391,8 +397,8 @@ namespace {
 
 // The bus buffers of one block with the silence flags the plug-in answers.
 template <class Sample>
-uint64 OutputSilenceFlags(PluginHost& host, std::vector<std::vector<Sample>>& in,
-                          std::vector<std::vector<Sample>>& out, uint64 garbageFlags) {
+uint64 OutputSilenceFlags(PluginHost& host, std::vector<std::vector<Sample>>& in, std::vector<std::vector<Sample>>& out,
+                          uint64 garbageFlags) {
   std::vector<Sample*> inPtr, outPtr;
   for (auto& c : in) inPtr.push_back(c.data());
   for (auto& c : out) outPtr.push_back(c.data());
@@ -458,8 +464,10 @@ TEST(Processing, SilenceFlagsAreSetOnlyWhenSilenceComesInAndGoesOut) {
                                              std::vector<Sample>(64, Sample(1)));
         EXPECT_EQ(OutputSilenceFlags(host, in, out, c.hostFlags), c.expected) << c.what << " " << size;
       };
-      if (size == kSample32) run(float{});
-      else run(double{});
+      if (size == kSample32)
+        run(float{});
+      else
+        run(double{});
     }
   }
 }

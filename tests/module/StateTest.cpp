@@ -59,10 +59,10 @@ TEST(State, ChunkRestoresValuesLimitsThemAndCarriesTheBypassFlag) {
   PluginHost host;
   ASSERT_TRUE(host.Ready());
   std::vector<std::uint8_t> chunk = DefaultChunk();
-  PutDouble(chunk, 32, 150.0);   // attack ch1, above its range
-  PutDouble(chunk, 48, -50.0);   // threshold ch1, below its range
-  PutDouble(chunk, 56, 25.0);    // ratio ch1
-  PutDouble(chunk, 0, 0.7);      // a switch, stored unrounded
+  PutDouble(chunk, 32, 150.0);  // attack ch1, above its range
+  PutDouble(chunk, 48, -50.0);  // threshold ch1, below its range
+  PutDouble(chunk, 56, 25.0);   // ratio ch1
+  PutDouble(chunk, 0, 0.7);     // a switch, stored unrounded
   chunk[136] = 2;
   vst3host::MemoryStream in(chunk);
   ASSERT_EQ(host.controller->setControllerState(&in), kResultOk);
@@ -128,10 +128,23 @@ TEST(State, TheStateArdourKeptInASessionOfTodayRestoresItsValues) {
   vst3host::MemoryStream in(*state);
   ASSERT_EQ(host.controller->setControllerState(&in), kResultOk);
   // Ardour set them in single precision through their normalised values.
-  const double expected[17] = {1, 1, 1, 0, 3.6999999330429745, 83.40000146455094, -27.30000029676134,
-                               6.999999814506918, -1.299999797461112, 4.5999995868342936, 42.09999877080581,
-                               2.9000000300092523, -11.800001212411644, 13.000000536264718, -3.400000058427107,
-                               17.199999209244652, 0.30000001192092896};
+  const double expected[17] = {1,
+                               1,
+                               1,
+                               0,
+                               3.6999999330429745,
+                               83.40000146455094,
+                               -27.30000029676134,
+                               6.999999814506918,
+                               -1.299999797461112,
+                               4.5999995868342936,
+                               42.09999877080581,
+                               2.9000000300092523,
+                               -11.800001212411644,
+                               13.000000536264718,
+                               -3.400000058427107,
+                               17.199999209244652,
+                               0.30000001192092896};
   for (ParamID id = 0; id < 17; ++id) {
     EXPECT_NEAR(host.Plain(id), expected[id], 1e-12 * std::max(1.0, std::abs(expected[id]))) << id;
   }

@@ -75,7 +75,9 @@ struct Counted {
 
 class Blocks {
 public:
-  explicit Blocks(int maxFrames) : in(TestSignal(static_cast<std::size_t>(maxFrames))), out(2, std::vector<double>(static_cast<std::size_t>(maxFrames))) {}
+  explicit Blocks(int maxFrames)
+      : in(TestSignal(static_cast<std::size_t>(maxFrames))),
+        out(2, std::vector<double>(static_cast<std::size_t>(maxFrames))) {}
 
   // Runs one block as the framework does, with the plug-in mutex held.
   void Run(P& plug, int frames) {

@@ -25,8 +25,8 @@ void RebuildWholeTables(P& plug) {
 struct Schedule {
   const char* name;
   int blockFrames;
-  int everyBlocks;        // settings change before every n-th block
-  int changesPerBlock;    // how many of the four parameters change then
+  int everyBlocks;      // settings change before every n-th block
+  int changesPerBlock;  // how many of the four parameters change then
   bool link = false;
   bool middleSide = false;
 };

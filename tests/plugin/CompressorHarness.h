@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <mutex>
+#include <numbers>
 #include <vector>
 
 // Drives a compressor the way the framework does: values set on the
@@ -46,8 +46,8 @@ inline Stereo Process(FendleStereoCompressor& plug, const Stereo& in, std::vecto
   std::size_t pos = 0;
   std::size_t b = 0;
   while (pos < in.left.size()) {
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(blockSizes[b++ % blockSizes.size()]),
-                                         in.left.size() - pos);
+    const auto n =
+        std::min<std::size_t>(static_cast<std::size_t>(blockSizes[b++ % blockSizes.size()]), in.left.size() - pos);
     double* inputs[2] = {const_cast<double*>(in.left.data() + pos), const_cast<double*>(in.right.data() + pos)};
     double* outputs[2] = {out.left.data() + pos, out.right.data() + pos};
     std::scoped_lock lock(plug.Mutex());

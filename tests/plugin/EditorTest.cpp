@@ -97,11 +97,16 @@ TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
     IRECT rect;
     int param;
   };
-  const Place places[] = {{0, {0, 0, 645, 200}, -1},         {1, {163, 26, 206, 90}, P::kAttack1},
-                          {4, {370, 26, 413, 90}, P::kRatio1}, {5, {439, 26, 482, 69}, P::kSoftness1},
-                          {11, {439, 111, 482, 154}, P::kSoftness2}, {12, {508, 111, 551, 175}, P::kMakeup2},
-                          {13, {577, 68, 620, 111}, P::kDryWet}, {14, {25, 36, 78, 68}, P::kMiddleSide},
-                          {15, {25, 121, 78, 153}, P::kLinkChannels}, {17, {94, 121, 147, 153}, P::kEnableChannel2}};
+  const Place places[] = {{0, {0, 0, 645, 200}, -1},
+                          {1, {163, 26, 206, 90}, P::kAttack1},
+                          {4, {370, 26, 413, 90}, P::kRatio1},
+                          {5, {439, 26, 482, 69}, P::kSoftness1},
+                          {11, {439, 111, 482, 154}, P::kSoftness2},
+                          {12, {508, 111, 551, 175}, P::kMakeup2},
+                          {13, {577, 68, 620, 111}, P::kDryWet},
+                          {14, {25, 36, 78, 68}, P::kMiddleSide},
+                          {15, {25, 121, 78, 153}, P::kLinkChannels},
+                          {17, {94, 121, 147, 153}, P::kEnableChannel2}};
   ASSERT_EQ(gui->NControls(), 18);
   EXPECT_EQ(gui->Width(), 645);
   EXPECT_EQ(gui->Height(), 200);
@@ -117,7 +122,8 @@ TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
       ASSERT_EQ(knob == nullptr, units[i] == nullptr) << 1 + 6 * row + i;
       if (knob) {
         EXPECT_EQ(knob->Unit(), units[i]);
-        EXPECT_EQ(knob->TextRect(), IRECT(knob->GetRECT().L, knob->GetRECT().B - 20, knob->GetRECT().R, knob->GetRECT().B));
+        EXPECT_EQ(knob->TextRect(),
+                  IRECT(knob->GetRECT().L, knob->GetRECT().B - 20, knob->GetRECT().R, knob->GetRECT().B));
       }
     }
   }
@@ -174,11 +180,13 @@ TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
     int bitmap;
     int frameTop;
   };
-  const Case cases[] = {{1, CompressorEditor::kKnobId, 903}, {13, CompressorEditor::kCentredKnobId, 473}, {9, CompressorEditor::kKnobId, 0},
-                        {4, CompressorEditor::kKnobId, 43 * 4}, {6, CompressorEditor::kKnobId, 0}, {5, CompressorEditor::kKnobId, 43 * 30}};
+  const Case cases[] = {{1, CompressorEditor::kKnobId, 903}, {13, CompressorEditor::kCentredKnobId, 473},
+                        {9, CompressorEditor::kKnobId, 0},   {4, CompressorEditor::kKnobId, 43 * 4},
+                        {6, CompressorEditor::kKnobId, 0},   {5, CompressorEditor::kKnobId, 43 * 30}};
   for (const Case& c : cases) {
     IControl* control = gui->GetControl(c.order);
-    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43, control->GetRECT().T + 43);
+    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43,
+                        control->GetRECT().T + 43);
     EXPECT_EQ(Differences(Expected(picture, c.bitmap, c.frameTop, 1.0f), picture), 0) << "control " << c.order;
   }
 }
@@ -215,7 +223,8 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
   EXPECT_FALSE(gui->Refresh().Empty());
   for (int order = 7; order <= 12; ++order) {
     IControl* control = gui->GetControl(order);
-    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43, control->GetRECT().T + 43);
+    const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43,
+                        control->GetRECT().T + 43);
     const double n = plug.ParamAt(control->ParamIdx())->NormalizedValue();
     int srcX = 0;
     int srcY = 0;
@@ -224,11 +233,13 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
     strip.H = 1849;
     strip.N = 43;
     IKnobMultiControlText::SourceOffset(strip, IKnobMultiControlText::FrameForValue(n, 43), srcX, srcY);
-    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, srcY, 0.25f), picture), 0) << "greyed control " << order;
+    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, srcY, 0.25f), picture), 0)
+        << "greyed control " << order;
     EXPECT_NE(gui->FindControl(picture.L + 5, picture.T + 5), control);
   }
   const IRECT attack1(163, 26, 206, 69);
-  EXPECT_EQ(Differences(Expected(attack1, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack1), 0) << "channel 1 stays whole";
+  EXPECT_EQ(Differences(Expected(attack1, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack1), 0)
+      << "channel 1 stays whole";
   EXPECT_EQ(gui->FindControl(170, 30), gui->GetControl(1));
   EXPECT_EQ(gui->FindControl(600, 80), gui->GetControl(13));
   EXPECT_EQ(gui->FindControl(30, 125), gui->GetControl(15));
@@ -242,7 +253,8 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
   Set(plug, P::kLinkChannels, 0.0);
   gui->Refresh();
   const IRECT attack2(163, 111, 206, 154);
-  EXPECT_EQ(Differences(Expected(attack2, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack2), 0) << "whole again when unlinked";
+  EXPECT_EQ(Differences(Expected(attack2, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack2), 0)
+      << "whole again when unlinked";
 }
 
 TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {

@@ -16,7 +16,16 @@ namespace {
 using P = FendleStereoCompressor;
 
 TEST(Parameters, TheTableAsDeclared) {
-  struct Row { const char* name; bool isSwitch; double def, min, max, step; const char* unit; double e; int decimals; };
+  struct Row {
+    const char* name;
+    bool isSwitch;
+    double def, min, max, step;
+    const char* unit;
+    double e;
+    int decimals;
+  };
+  // One parameter a row.
+  // clang-format off
   const Row rows[] = {
       {"Middle/Side processing", true, 0, 0, 1, 1, "", 1, 0},
       {"Link channels", true, 0, 0, 1, 1, "", 1, 0},
@@ -36,6 +45,7 @@ TEST(Parameters, TheTableAsDeclared) {
       {"Makeup Gain ch2", false, 0, 0, 40, 0.1, "-", 2, 1},
       {"Dry/Wet", false, 1, 0, 1, 0.01, "-", 1, 2},
   };
+  // clang-format on
   P plug(IPlugInstanceInfo{});
   ASSERT_EQ(plug.NParams(), 17);
   for (int i = 0; i < 17; ++i) {
@@ -81,7 +91,12 @@ TEST(Identity, ConstructionValuesAndTheDefaultPreset) {
 
 // Each row: a parameter set to a value, and the filter setting it must give.
 TEST(Handler, ConvertsEachValueIntoItsFilterSetting) {
-  struct Case { int index; double value; std::function<double(P&)> setting; double expected; };
+  struct Case {
+    int index;
+    double value;
+    std::function<double(P&)> setting;
+    double expected;
+  };
   const double f10 = 0.9977349953069204;  // 10 ms at 44100 Hz
   const std::vector<Case> cases = {
       {P::kAttack1, 1.0, [](P& p) { return p.smoother1.get_release(); }, 0.9775794252591526},
@@ -128,11 +143,21 @@ TEST(Handler, TimeFactorsFollowTheUntruncatedRate) {
 
 // A snapshot of every setting and connection the handler can change.
 std::vector<double> Settings(P& p) {
-  std::vector<double> v = {p.smoother1.get_attack(), p.smoother1.get_release(), p.smoother2.get_attack(),
-                           p.smoother2.get_release(), p.curve1.get_inverse_threshold(), p.curve1.get_ratio(),
-                           p.curve1.get_softness(), p.curve2.get_inverse_threshold(), p.curve2.get_ratio(),
-                           p.curve2.get_softness(), p.makeup1.get_volume(), p.makeup2.get_volume(),
-                           p.dryWet.get_dry_wet(), p.power1.get_memory(), p.power2.get_memory()};
+  std::vector<double> v = {p.smoother1.get_attack(),
+                           p.smoother1.get_release(),
+                           p.smoother2.get_attack(),
+                           p.smoother2.get_release(),
+                           p.curve1.get_inverse_threshold(),
+                           p.curve1.get_ratio(),
+                           p.curve1.get_softness(),
+                           p.curve2.get_inverse_threshold(),
+                           p.curve2.get_ratio(),
+                           p.curve2.get_softness(),
+                           p.makeup1.get_volume(),
+                           p.makeup2.get_volume(),
+                           p.dryWet.get_dry_wet(),
+                           p.power1.get_memory(),
+                           p.power2.get_memory()};
   Fendle::BaseFilter* filters[] = {&p.power1, &p.power2, &p.curve1, &p.lrMatrix, &p.dryWet, &p.gainApply};
   for (Fendle::BaseFilter* f : filters) {
     for (int i = 0; i < f->get_input_port_count(); ++i) {
@@ -205,9 +230,9 @@ TEST(Lifecycle, AConstructedInstanceKeepsTheFiltersOwnSettingsUntilInitialised) 
 }
 
 std::vector<Fendle::BaseFilter*> AllFilters(P& p) {
-  return {&p.input1,  &p.input2,    &p.msMatrix, &p.msScale, &p.power1,    &p.power2,  &p.linkedPower,
-          &p.smoother1, &p.smoother2, &p.curve1, &p.curve2,  &p.gainApply, &p.makeup1, &p.makeup2,
-          &p.lrMatrix, &p.lrScale,  &p.dryWet,   &p.output1, &p.output2,   &p.sink};
+  return {&p.input1,    &p.input2,    &p.msMatrix, &p.msScale, &p.power1,    &p.power2,  &p.linkedPower,
+          &p.smoother1, &p.smoother2, &p.curve1,   &p.curve2,  &p.gainApply, &p.makeup1, &p.makeup2,
+          &p.lrMatrix,  &p.lrScale,   &p.dryWet,   &p.output1, &p.output2,   &p.sink};
 }
 
 TEST(Lifecycle, ResetReratesOnlyWhenTheWholeNumberRateChanges) {

@@ -11,8 +11,8 @@
 // comparing whole outputs.
 struct CompressorSettings {
   bool middleSide = false, link = false, enable1 = true, enable2 = true;
-  double attack[2] = {10, 10}, release[2] = {10, 10}, threshold[2] = {0, 0}, ratio[2] = {2, 2},
-         softness[2] = {-2, -2}, makeup[2] = {0, 0};
+  double attack[2] = {10, 10}, release[2] = {10, 10}, threshold[2] = {0, 0}, ratio[2] = {2, 2}, softness[2] = {-2, -2},
+         makeup[2] = {0, 0};
   double dryWet = 1.0;
 
   void ApplyTo(FendleStereoCompressor& plug) const {

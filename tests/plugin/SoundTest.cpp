@@ -29,7 +29,11 @@ CompressorSettings Heavy() {
 }
 
 TEST(Sound, OutputMatchesAPlainPerSampleComputation) {
-  struct Case { const char* what; CompressorSettings settings; double fs; };
+  struct Case {
+    const char* what;
+    CompressorSettings settings;
+    double fs;
+  };
   std::vector<Case> cases;
   cases.push_back({"defaults", CompressorSettings{}, 44100});
   cases.push_back({"left/right", Heavy(), 44100});
@@ -112,7 +116,11 @@ TEST(Sound, AtRatioOneTheOutputIsTheInputFromTheFirstFrameAndAfterEveryRateChang
 // slowest smoother has forgotten its start, the output is the one a start
 // from a gain of 0 gives.
 TEST(Sound, CompressedOutputMeetsTheZeroStartOutputOnceTheSlowestSmootherSettled) {
-  struct Case { const char* what; CompressorSettings settings; double fs; };
+  struct Case {
+    const char* what;
+    CompressorSettings settings;
+    double fs;
+  };
   std::vector<Case> cases;
   cases.push_back({"left/right", Heavy(), 44100});
   auto s = Heavy();
@@ -147,7 +155,8 @@ TEST(Sound, CompressedOutputMeetsTheZeroStartOutputOnceTheSlowestSmootherSettled
     // larger factor per sample, so the start's gain difference of 1 has
     // shrunk below 1e-9 of output by this frame, make-up and peak included.
     const double makeup = std::pow(10.0, std::max(c.settings.makeup[0], c.settings.makeup[1]) / 20.0);
-    const auto settled = static_cast<std::size_t>(std::ceil(std::log(1e-9 / (peak * makeup * 2.0)) / std::log(slowest)));
+    const auto settled =
+        static_cast<std::size_t>(std::ceil(std::log(1e-9 / (peak * makeup * 2.0)) / std::log(slowest)));
     ASSERT_LT(settled, in.left.size() / 2);
     const auto tail = [settled](const std::vector<double>& v) {
       return std::vector<double>(v.begin() + static_cast<long>(settled), v.end());
@@ -155,9 +164,7 @@ TEST(Sound, CompressedOutputMeetsTheZeroStartOutputOnceTheSlowestSmootherSettled
     EXPECT_LE(MaxDifference(tail(a.left), tail(b.left)), 1e-9);
     EXPECT_LE(MaxDifference(tail(a.right), tail(b.right)), 1e-9);
     // The starts do differ: the zero start fades in.
-    const auto head = [](const std::vector<double>& v) {
-      return std::vector<double>(v.begin(), v.begin() + 2000);
-    };
+    const auto head = [](const std::vector<double>& v) { return std::vector<double>(v.begin(), v.begin() + 2000); };
     EXPECT_GT(MaxDifference(head(a.left), head(b.left)), 0.01);
   }
 }

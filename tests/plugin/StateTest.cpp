@@ -32,8 +32,8 @@ TEST(State, TheDefaultInstanceSavesTheseBytes) {
   const Bytes two = {0, 0, 0, 0, 0, 0, 0x00, 0x40};
   const Bytes minusTwo = {0, 0, 0, 0, 0, 0, 0x00, 0xC0};
   Bytes expected;
-  for (const Bytes* v : {&zero, &zero, &one, &one, &ten, &ten, &zero, &two, &minusTwo, &zero, &ten, &ten, &zero,
-                         &two, &minusTwo, &zero, &one}) {
+  for (const Bytes* v : {&zero, &zero, &one, &one, &ten, &ten, &zero, &two, &minusTwo, &zero, &ten, &ten, &zero, &two,
+                         &minusTwo, &zero, &one}) {
     expected.insert(expected.end(), v->begin(), v->end());
   }
   expected.insert(expected.end(), {0, 0, 0, 0});
@@ -103,7 +103,9 @@ TEST(State, RandomChunksRestoreIntoRangeAndTheGraphKeepsProducingFiniteAudio) {
       switch (r % 4) {
         case 0: v = specials[(r >> 8) % std::size(specials)]; break;
         case 1: std::memcpy(&v, &r, 8); break;  // any bit pattern
-        default: v = static_cast<double>(static_cast<std::int64_t>(r >> 16) % 400) - 200.0 + static_cast<double>(r % 7) * 0.3; break;
+        default:
+          v = static_cast<double>(static_cast<std::int64_t>(r >> 16) % 400) - 200.0 + static_cast<double>(r % 7) * 0.3;
+          break;
       }
       PutDoubleAt(bytes, slot * 8, v);
     }

@@ -39,23 +39,27 @@ std::vector<Connection> SwitchedConnections(P& p, const Switches& s) {
       {"lrMatrix in 0", &p.lrMatrix, 0, s.enable1 ? Source{0, &p.makeup1} : ms0},
       {"lrMatrix in 1", &p.lrMatrix, 1, s.enable2 ? Source{0, &p.makeup2} : ms1},
       {"dryWet in 0", &p.dryWet, 0,
-       s.middleSide ? Source{0, &p.lrScale} : s.enable1 ? Source{0, &p.makeup1} : Source{0, &p.input1}},
+       s.middleSide ? Source{0, &p.lrScale}
+       : s.enable1  ? Source{0, &p.makeup1}
+                    : Source{0, &p.input1}},
       {"dryWet in 2", &p.dryWet, 2,
-       s.middleSide ? Source{1, &p.lrScale} : s.enable2 ? Source{0, &p.makeup2} : Source{0, &p.input2}},
+       s.middleSide ? Source{1, &p.lrScale}
+       : s.enable2  ? Source{0, &p.makeup2}
+                    : Source{0, &p.input2}},
   };
 }
 
 // The eighteen connections no switch touches.
 std::vector<Connection> FixedConnections(P& p) {
   return {
-      {"smoother1 in 0", &p.smoother1, 0, {0, &p.curve1}},   {"gainApply in 0", &p.gainApply, 0, {0, &p.smoother1}},
-      {"makeup1 in 0", &p.makeup1, 0, {0, &p.gainApply}},    {"dryWet in 1", &p.dryWet, 1, {0, &p.input1}},
-      {"output1 in 0", &p.output1, 0, {0, &p.dryWet}},       {"curve2 in 0", &p.curve2, 0, {0, &p.power2}},
-      {"smoother2 in 0", &p.smoother2, 0, {0, &p.curve2}},   {"makeup2 in 0", &p.makeup2, 0, {1, &p.gainApply}},
-      {"dryWet in 3", &p.dryWet, 3, {0, &p.input2}},         {"output2 in 0", &p.output2, 0, {1, &p.dryWet}},
-      {"msMatrix in 0", &p.msMatrix, 0, {0, &p.input1}},     {"msMatrix in 1", &p.msMatrix, 1, {0, &p.input2}},
-      {"msScale in 0", &p.msScale, 0, {0, &p.msMatrix}},     {"msScale in 1", &p.msScale, 1, {1, &p.msMatrix}},
-      {"lrScale in 0", &p.lrScale, 0, {0, &p.lrMatrix}},     {"lrScale in 1", &p.lrScale, 1, {1, &p.lrMatrix}},
+      {"smoother1 in 0", &p.smoother1, 0, {0, &p.curve1}},     {"gainApply in 0", &p.gainApply, 0, {0, &p.smoother1}},
+      {"makeup1 in 0", &p.makeup1, 0, {0, &p.gainApply}},      {"dryWet in 1", &p.dryWet, 1, {0, &p.input1}},
+      {"output1 in 0", &p.output1, 0, {0, &p.dryWet}},         {"curve2 in 0", &p.curve2, 0, {0, &p.power2}},
+      {"smoother2 in 0", &p.smoother2, 0, {0, &p.curve2}},     {"makeup2 in 0", &p.makeup2, 0, {1, &p.gainApply}},
+      {"dryWet in 3", &p.dryWet, 3, {0, &p.input2}},           {"output2 in 0", &p.output2, 0, {1, &p.dryWet}},
+      {"msMatrix in 0", &p.msMatrix, 0, {0, &p.input1}},       {"msMatrix in 1", &p.msMatrix, 1, {0, &p.input2}},
+      {"msScale in 0", &p.msScale, 0, {0, &p.msMatrix}},       {"msScale in 1", &p.msScale, 1, {1, &p.msMatrix}},
+      {"lrScale in 0", &p.lrScale, 0, {0, &p.lrMatrix}},       {"lrScale in 1", &p.lrScale, 1, {1, &p.lrMatrix}},
       {"linkedPower in 0", &p.linkedPower, 0, {0, &p.power1}}, {"linkedPower in 1", &p.linkedPower, 1, {0, &p.power2}},
   };
 }

@@ -34,19 +34,29 @@ constexpr int kSessionRate = 48000;
 // channels disabled in middle/side mode the compressor would only pass its
 // input through, and the export would prove nothing.
 const std::vector<std::pair<std::string, double>> kSettings = {
-    {"Middle/Side processing", 1}, {"Link channels", 1},    {"Enable Channel 2", 0},
-    {"Attack ch1", 3.7},           {"Release ch1", 83.4},   {"Threshold ch1", -27.3},
-    {"Ratio ch1", 7},              {"Softness ch1", -1.3},  {"Makeup Gain ch1", 4.6},
-    {"Attack ch2", 42.1},          {"Release ch2", 2.9},    {"Threshold ch2", -11.8},
-    {"Ratio ch2", 13},             {"Softness ch2", -3.4},  {"Makeup Gain ch2", 17.2},
+    {"Middle/Side processing", 1},
+    {"Link channels", 1},
+    {"Enable Channel 2", 0},
+    {"Attack ch1", 3.7},
+    {"Release ch1", 83.4},
+    {"Threshold ch1", -27.3},
+    {"Ratio ch1", 7},
+    {"Softness ch1", -1.3},
+    {"Makeup Gain ch1", 4.6},
+    {"Attack ch2", 42.1},
+    {"Release ch2", 2.9},
+    {"Threshold ch2", -11.8},
+    {"Ratio ch2", 13},
+    {"Softness ch2", -3.4},
+    {"Makeup Gain ch2", 17.2},
     {"Dry/Wet", 0.3},
 };
 
 // Parameter titles by ID, which is also the slot in the stored state.
-const char* const kTitles[17] = {"Middle/Side processing", "Link channels", "Enable Channel 1", "Enable Channel 2",
-                                 "Attack ch1", "Release ch1", "Threshold ch1", "Ratio ch1", "Softness ch1",
-                                 "Makeup Gain ch1", "Attack ch2", "Release ch2", "Threshold ch2", "Ratio ch2",
-                                 "Softness ch2", "Makeup Gain ch2", "Dry/Wet"};
+const char* const kTitles[17] = {
+    "Middle/Side processing", "Link channels", "Enable Channel 1", "Enable Channel 2", "Attack ch1", "Release ch1",
+    "Threshold ch1",          "Ratio ch1",     "Softness ch1",     "Makeup Gain ch1",  "Attack ch2", "Release ch2",
+    "Threshold ch2",          "Ratio ch2",     "Softness ch2",     "Makeup Gain ch2",  "Dry/Wet"};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,8 +117,8 @@ protected:
         std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::minutes(1);
     for (const auto& entry : fs::recursive_directory_iterator(bundle)) fs::last_write_time(entry.path(), wholeSecond);
     fs::copy_file(fs::path(kScripts) / "fendle-float.preset", mHome / ".config/ardour7/export/fendle-float.preset");
-    const auto scan = ChildProcess::Run({kScanner, (mHome / ".vst3/FendleStereoCompressor.vst3").string()},
-                                        Options(60));
+    const auto scan =
+        ChildProcess::Run({kScanner, (mHome / ".vst3/FendleStereoCompressor.vst3").string()}, Options(60));
     ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
   }
 

@@ -15,9 +15,9 @@ public:
   };
 
   struct Options {
-    std::string workingDirectory;              // empty: the test's own
-    std::map<std::string, std::string> env;    // set (or, with an empty value, unset) in the child
-    bool clearEnvironment = false;             // start from an empty environment
+    std::string workingDirectory;            // empty: the test's own
+    std::map<std::string, std::string> env;  // set (or, with an empty value, unset) in the child
+    bool clearEnvironment = false;           // start from an empty environment
     // A child still running after this long is killed and reported with
     // status -1, so that a hung program fails its test instead of the run.
     int timeoutSeconds = 120;

@@ -11,7 +11,9 @@ struct Sound {
 
   int Channels() const { return info.channels; }
   long long Frames() const { return static_cast<long long>(samples.size()) / info.channels; }
-  double At(long long frame, int channel) const { return samples[static_cast<std::size_t>(frame * info.channels + channel)]; }
+  double At(long long frame, int channel) const {
+    return samples[static_cast<std::size_t>(frame * info.channels + channel)];
+  }
   std::vector<double> Channel(int channel) const;
 };
 

@@ -68,7 +68,10 @@ VstModule::VstModule(const std::string& path) : mBinaryPath(ResolveBinary(path))
   const auto entry = Symbol<EntryFunction>(mHandle, "ModuleEntry");
   mModuleExit = Symbol<ExitFunction>(mHandle, "ModuleExit");
   const auto getFactory = Symbol<FactoryFunction>(mHandle, "GetPluginFactory");
-  const char* missing = !entry ? "ModuleEntry" : !mModuleExit ? "ModuleExit" : !getFactory ? "GetPluginFactory" : nullptr;
+  const char* missing = !entry         ? "ModuleEntry"
+                        : !mModuleExit ? "ModuleExit"
+                        : !getFactory  ? "GetPluginFactory"
+                                       : nullptr;
   if (missing) {
     ::dlclose(mHandle);
     throw std::runtime_error("module " + path + " does not export " + missing);

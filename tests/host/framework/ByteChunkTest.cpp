@@ -9,9 +9,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const ByteChunk& chunk) {
-  return {chunk.Data(), chunk.Data() + chunk.Size()};
-}
+std::vector<std::uint8_t> Bytes(const ByteChunk& chunk) { return {chunk.Data(), chunk.Data() + chunk.Size()}; }
 
 TEST(ByteChunk, StoresDoublesLittleEndian) {
   ByteChunk chunk;
@@ -21,8 +19,13 @@ TEST(ByteChunk, StoresDoublesLittleEndian) {
 }
 
 TEST(ByteChunk, ReadsBackEveryBitPatternIncludingNaNAndInfinity) {
-  const double values[] = {0.0, -0.0, 25.75, -40.0, std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN()};
+  const double values[] = {0.0,
+                           -0.0,
+                           25.75,
+                           -40.0,
+                           std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::quiet_NaN()};
   ByteChunk chunk;
   for (double v : values) {
     chunk.PutDouble(v);

@@ -67,11 +67,15 @@ TEST(IPlugBase, ConstructionValues) {
 }
 
 TEST(IPlugBase, LegalIOAcceptsExactlyTheConfiguredPairs) {
-  struct Case { const char* io; int in, out; bool legal; };
+  struct Case {
+    const char* io;
+    int in, out;
+    bool legal;
+  };
   const Case cases[] = {
-      {"2-2", 2, 2, true},   {"2-2", 1, 1, false},    {"2-2", 2, 1, false}, {"2-2", 1, 2, false},
-      {"2-2", 0, 0, false},  {"2-2", -2, -2, false},  {"1-1 2-2", 1, 1, true}, {"1-1 2-2", 2, 2, true},
-      {"1-1 2-2", 1, 2, false}, {"", 0, 0, false},    {"garbage", 2, 2, false},
+      {"2-2", 2, 2, true},      {"2-2", 1, 1, false},   {"2-2", 2, 1, false},     {"2-2", 1, 2, false},
+      {"2-2", 0, 0, false},     {"2-2", -2, -2, false}, {"1-1 2-2", 1, 1, true},  {"1-1 2-2", 2, 2, true},
+      {"1-1 2-2", 1, 2, false}, {"", 0, 0, false},      {"garbage", 2, 2, false},
   };
   for (const Case& c : cases) {
     IPlugConfig config = TestPlug::Config17();
@@ -141,9 +145,9 @@ TEST(IPlugBase, SerializeParamsAppendsEveryPlainValueInIndexOrder) {
 TEST(IPlugBase, UnserializeParamsReadsClampsAndRunsAllHandlersInOrder) {
   TestPlug plug;
   std::vector<double> stored = Values(plug);
-  stored[4] = 150.0;   // above the attack's 100 ms
-  stored[6] = -50.0;   // below the threshold's -40 dB
-  stored[2] = 0.7;     // a switch is not rounded
+  stored[4] = 150.0;  // above the attack's 100 ms
+  stored[6] = -50.0;  // below the threshold's -40 dB
+  stored[2] = 0.7;    // a switch is not rounded
   stored[5] = 33.3;
   EXPECT_EQ(plug.UnserializeParams(ChunkOf(stored), 0), 136);
   EXPECT_EQ(plug.ParamAt(4)->PlainValue(), 100.0);

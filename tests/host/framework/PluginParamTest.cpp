@@ -58,11 +58,15 @@ TEST(PluginParam, SwitchDeclarationFixesRangeStepTextsAndDefault) {
 }
 
 TEST(PluginParam, ContinuousDeclarationDerivesDecimalsFromTheStepAndRaisesATooSmallMaximum) {
-  struct Case { double min, max, step; double expectedMax; int decimals; };
+  struct Case {
+    double min, max, step;
+    double expectedMax;
+    int decimals;
+  };
   const Case cases[] = {
-      {1, 100, 0.1, 100, 1},   {0, 1, 0.01, 1, 2},     {1, 100, 1, 100, 0},  {0, 10, 0.001, 10, 3},
-      {0, 10, 0.25, 10, 2},    {0, 10, 0.5, 10, 1},    {0, 100, 5, 100, 0},  {0, 1, 1e-7, 1, 6},
-      {0, 1, 1e-9, 1, 6},      {0, 0, 0.5, 0.5, 1},    {1, 0.5, 1, 2, 0},    {-4, -4, 0.1, -3.9, 1},
+      {1, 100, 0.1, 100, 1}, {0, 1, 0.01, 1, 2},  {1, 100, 1, 100, 0}, {0, 10, 0.001, 10, 3},
+      {0, 10, 0.25, 10, 2},  {0, 10, 0.5, 10, 1}, {0, 100, 5, 100, 0}, {0, 1, 1e-7, 1, 6},
+      {0, 1, 1e-9, 1, 6},    {0, 0, 0.5, 0.5, 1}, {1, 0.5, 1, 2, 0},   {-4, -4, 0.1, -3.9, 1},
   };
   for (const Case& c : cases) {
     PluginParam p;
@@ -103,13 +107,16 @@ TEST(PluginParam, CurveMappingMatchesTheWorkedValues) {
 
 TEST(PluginParam, SetNormalizedLimitsRoundsSwitchesAndRefusesNaN) {
   Declared d;
-  struct Case { PluginParam* p; double n; double plain; };
+  struct Case {
+    PluginParam* p;
+    double n;
+    double plain;
+  };
   const Case cases[] = {
       {&d.attack, 0.5, 25.75},  // no step rounding for continuous values
-      {&d.attack, 2.0, 100.0},  {&d.attack, -1.0, 1.0},   {&d.attack, kInf, 100.0},
-      {&d.attack, -kInf, 1.0},  {&d.threshold, 0.0, -40.0}, {&d.dryWet, 0.25, 0.25},
-      {&d.enable, 0.49, 0.0},   {&d.enable, 0.5, 1.0},    {&d.enable, 0.7, 1.0},
-      {&d.enable, 1.5, 1.0},    {&d.enable, -0.3, 0.0},
+      {&d.attack, 2.0, 100.0},    {&d.attack, -1.0, 1.0},  {&d.attack, kInf, 100.0}, {&d.attack, -kInf, 1.0},
+      {&d.threshold, 0.0, -40.0}, {&d.dryWet, 0.25, 0.25}, {&d.enable, 0.49, 0.0},   {&d.enable, 0.5, 1.0},
+      {&d.enable, 0.7, 1.0},      {&d.enable, 1.5, 1.0},   {&d.enable, -0.3, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p->Name() << " n=" << c.n);
@@ -123,11 +130,20 @@ TEST(PluginParam, SetNormalizedLimitsRoundsSwitchesAndRefusesNaN) {
 
 TEST(PluginParam, SetPlainClampsInfinitiesAndOutOfRangeValuesAndRefusesNaN) {
   Declared d;
-  struct Case { PluginParam* p; double v; double stored; };
+  struct Case {
+    PluginParam* p;
+    double v;
+    double stored;
+  };
   const Case cases[] = {
-      {&d.attack, 150.0, 100.0},   {&d.threshold, -50.0, -40.0}, {&d.attack, kInf, 100.0},
-      {&d.attack, -kInf, 1.0},     {&d.ratio, 0.0, 1.0},         {&d.attack, 33.3, 33.3},
-      {&d.enable, 0.7, 0.7},       // switches keep what they are given
+      {&d.attack, 150.0, 100.0},
+      {&d.threshold, -50.0, -40.0},
+      {&d.attack, kInf, 100.0},
+      {&d.attack, -kInf, 1.0},
+      {&d.ratio, 0.0, 1.0},
+      {&d.attack, 33.3, 33.3},
+      // Switches keep what they are given.
+      {&d.enable, 0.7, 0.7},
       {&d.enable, 5.0, 1.0},
   };
   for (const Case& c : cases) {
@@ -143,7 +159,11 @@ TEST(PluginParam, DisplayTextUsesRegisteredTextsThenDecimalsThenTruncatedInteger
   Declared d;
   PluginParam signedWhole;
   signedWhole.DeclareContinuous("n", 0, -10, 10, 1, "");
-  struct Case { const PluginParam* p; double plain; const char* text; };
+  struct Case {
+    const PluginParam* p;
+    double plain;
+    const char* text;
+  };
   const Case cases[] = {
       {&d.attack, d.attack.NormalizedToPlain(0.5), "25.8"},
       {&d.ratio, d.ratio.NormalizedToPlain(0.5), "25"},

@@ -10,7 +10,8 @@
 class TestPlug final : public IPlugBase {
 public:
   static IPlugConfig Config17() {
-    return IPlugConfig{17, "2-2", 1, "TestPlug", "", "Test", 0x00010000, 0x74657374, 0x54657374, 0, false, false, false};
+    return IPlugConfig{17,         "2-2",      1, "TestPlug", "",    "Test", 0x00010000,
+                       0x74657374, 0x54657374, 0, false,      false, false};
   }
 
   explicit TestPlug(const IPlugConfig& config = Config17()) : IPlugBase(IPlugInstanceInfo{}, config) {
@@ -18,15 +19,19 @@ public:
     for (int i = 0; i < 4 && i < NParams(); ++i) {
       ParamAt(i)->DeclareSwitch(switches[i], i >= 2);
     }
-    struct Row { const char* name; double def, min, max, step; const char* unit; double e; };
-    const Row rows[] = {
-        {"Attack ch1", 10, 1, 100, 0.1, "ms", 2},      {"Release ch1", 10, 1, 100, 0.1, "ms", 2},
-        {"Threshold ch1", 0, -40, 0, 0.1, "dB", 2},    {"Ratio ch1", 2, 1, 100, 1, "-", 2},
-        {"Softness ch1", -2, -4, 0, 0.1, "-", 2},      {"Makeup Gain ch1", 0, 0, 40, 0.1, "-", 2},
-        {"Attack ch2", 10, 1, 100, 0.1, "ms", 2},      {"Release ch2", 10, 1, 100, 0.1, "ms", 2},
-        {"Threshold ch2", 0, -40, 0, 0.1, "dB", 2},    {"Ratio ch2", 2, 1, 100, 1, "-", 2},
-        {"Softness ch2", -2, -4, 0, 0.1, "-", 2},      {"Makeup Gain ch2", 0, 0, 40, 0.1, "-", 2},
-        {"Dry/Wet", 1, 0, 1, 0.01, "-", 1}};
+    struct Row {
+      const char* name;
+      double def, min, max, step;
+      const char* unit;
+      double e;
+    };
+    const Row rows[] = {{"Attack ch1", 10, 1, 100, 0.1, "ms", 2},   {"Release ch1", 10, 1, 100, 0.1, "ms", 2},
+                        {"Threshold ch1", 0, -40, 0, 0.1, "dB", 2}, {"Ratio ch1", 2, 1, 100, 1, "-", 2},
+                        {"Softness ch1", -2, -4, 0, 0.1, "-", 2},   {"Makeup Gain ch1", 0, 0, 40, 0.1, "-", 2},
+                        {"Attack ch2", 10, 1, 100, 0.1, "ms", 2},   {"Release ch2", 10, 1, 100, 0.1, "ms", 2},
+                        {"Threshold ch2", 0, -40, 0, 0.1, "dB", 2}, {"Ratio ch2", 2, 1, 100, 1, "-", 2},
+                        {"Softness ch2", -2, -4, 0, 0.1, "-", 2},   {"Makeup Gain ch2", 0, 0, 40, 0.1, "-", 2},
+                        {"Dry/Wet", 1, 0, 1, 0.01, "-", 1}};
     for (int i = 4; i < NParams() && i - 4 < 13; ++i) {
       const Row& r = rows[i - 4];
       ParamAt(i)->DeclareContinuous(r.name, r.def, r.min, r.max, r.step, r.unit);

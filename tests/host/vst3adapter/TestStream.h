@@ -59,7 +59,7 @@ public:
   }
 
   vst3::tresult PLUGIN_API seek(vst3::int64 pos, vst3::int32 mode, vst3::int64* result) override {
-    const vst3::int64 base = mode == kIBSeekSet ? 0
+    const vst3::int64 base = mode == kIBSeekSet   ? 0
                              : mode == kIBSeekCur ? static_cast<vst3::int64>(position)
                                                   : static_cast<vst3::int64>(bytes.size());
     if (base + pos < 0) {
