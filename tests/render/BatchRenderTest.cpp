@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -142,6 +146,23 @@ TEST_F(BatchRenderTest, AnOutputThatWouldReplaceItsInputFailsThatFileAlone) {
   EXPECT_NE(result.err.find("a.wav: output ./a.wav is the input"), std::string::npos) << result.err;
   EXPECT_EQ(Bytes(mDir / "a.wav"), input);
   EXPECT_EQ(SoundFiles::Read(mDir / "e.flac").Frames(), 20011);
+}
+
+TEST_F(BatchRenderTest, AnInterruptedBatchLeavesNoOutputBehind) {
+  // Long enough, in one-frame blocks, that the signal comes mid-render.
+  for (const char* name : {"long1.wav", "long2.wav", "long3.wav"}) WriteInput(name, kWav16, 44100, 2, 44100 * 60);
+  ChildProcess::Options options;
+  options.workingDirectory = dir_.Path().string();
+  const pid_t pid = ChildProcess::Start({kRender, "--module", kBundle, "long1.wav", "long2.wav", "long3.wav",
+                                         "--out-dir", "out", "--block", "1", "-j", "2"},
+                                        options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGINT);
+  EXPECT_NE(ChildProcess::Wait(pid), 0);
+  // A signal before the folder was made leaves no folder; after, an empty one.
+  if (std::filesystem::exists(dir_ / "out")) {
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
+  }
 }
 
 }  // namespace
