@@ -13,6 +13,7 @@ struct ParameterValue {
   double plain = 0.0;
   std::string text;  // the controller's display text; may be empty
   bool isDefault = true;
+  bool isList = false;  // a few named steps (a switch): the text says more than the number
 };
 
 }  // namespace render

@@ -21,6 +21,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -61,6 +62,18 @@ private:
   std::future<std::array<std::vector<CurvePoint>, 2>> mCurves;
 };
 
+// A setting as a person would write it with --set: the plain value, four
+// significant digits (a host's display text may truncate 6 to "5"), or the
+// name of a switch's position.
+std::string Setting(const ParameterValue& p) {
+  if (p.isList) return p.title + " " + p.text;
+  char value[32];
+  std::snprintf(value, sizeof value, "%.4g", p.plain);
+  std::string text = p.title + " " + value;
+  if (!p.unit.empty() && p.unit != "-") text += " " + p.unit;
+  return text;
+}
+
 std::string Subtitle(const PluginInstance& plugin, const std::vector<ParameterValue>& parameters, int sampleRate,
                      bool doublePrecision) {
   std::string text =
@@ -69,8 +82,7 @@ std::string Subtitle(const PluginInstance& plugin, const std::vector<ParameterVa
   for (const ParameterValue& p : parameters) {
     if (p.isDefault) continue;
     if (!changed.empty()) changed += ", ";
-    changed += p.title + " " + (p.text.empty() ? std::to_string(p.plain) : p.text);
-    if (!p.unit.empty() && p.unit != "-") changed += " " + p.unit;
+    changed += Setting(p);
   }
   return text + (changed.empty() ? "default settings" : changed);
 }
@@ -175,6 +187,7 @@ std::vector<ParameterValue> RenderJob::ReadParameters(const PluginInstance& plug
     v.plain = plugin.PlainValue(p.id);
     v.text = plugin.DisplayText(p.id, normalized);
     v.isDefault = std::abs(normalized - p.defaultNormalized) < 1e-9;
+    v.isList = p.stepCount > 0 && p.stepCount <= 16 && !v.text.empty();
     values.push_back(std::move(v));
   }
   return values;
