@@ -152,7 +152,7 @@ TEST_F(BatchRenderTest, AnInterruptedBatchLeavesNoOutputBehind) {
   // Long enough, in one-frame blocks, that the signal comes mid-render.
   for (const char* name : {"long1.wav", "long2.wav", "long3.wav"}) WriteInput(name, kWav16, 44100, 2, 44100 * 60);
   ChildProcess::Options options;
-  options.workingDirectory = dir_.Path().string();
+  options.workingDirectory = mDir.Path().string();
   const pid_t pid = ChildProcess::Start({kRender, "--module", kBundle, "long1.wav", "long2.wav", "long3.wav",
                                          "--out-dir", "out", "--block", "1", "-j", "2"},
                                         options);
@@ -160,8 +160,8 @@ TEST_F(BatchRenderTest, AnInterruptedBatchLeavesNoOutputBehind) {
   ::kill(pid, SIGINT);
   EXPECT_NE(ChildProcess::Wait(pid), 0);
   // A signal before the folder was made leaves no folder; after, an empty one.
-  if (std::filesystem::exists(dir_ / "out")) {
-    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
+  if (std::filesystem::exists(mDir / "out")) {
+    EXPECT_TRUE(std::filesystem::is_empty(mDir / "out"));
   }
 }
 
