@@ -5,10 +5,13 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -463,6 +466,44 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
+// cairo's own PNG writer lets libpng try every row filter at zlib's default
+// level, which costs more than the render of a short file; the image is a few
+// flat colours and compresses well with the fast settings too.
+std::string EncodePng(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* pixels = cairo_image_surface_get_data(surface);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // RGB24 keeps each pixel as a native 32-bit word 0x00RRGGBB.
+      std::uint32_t word = 0;
+      std::memcpy(&word, pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      unsigned char* out = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+      out[0] = static_cast<unsigned char>(word >> 16);
+      out[1] = static_cast<unsigned char>(word >> 8);
+      out[2] = static_cast<unsigned char>(word);
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  std::string bytes(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');
+  png_alloc_size_t size = bytes.size();
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    const std::string reason = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("cannot encode the plot: " + reason);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 std::string Rendered(const PlotData& data, bool svg) {
   std::string bytes;
   cairo_surface_t* surface =
@@ -474,13 +515,20 @@ std::string Rendered(const PlotData& data, bool svg) {
   Draw(cr, data);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && !svg) status = cairo_surface_write_to_png_stream(surface, AppendTo, &bytes);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  try {
+    if (status == CAIRO_STATUS_SUCCESS && !svg) bytes = EncodePng(surface);
+  } catch (...) {
+    cairo_surface_destroy(surface);
+    throw;
+  }
   // An SVG surface writes its last bytes when it finishes.
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS)
+  if (status != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(std::string("cannot draw the plot: ") + cairo_status_to_string(status));
+  }
   return bytes;
 }
 
