@@ -13,6 +13,8 @@ TestRunLoop::~TestRunLoop() {
   // still give back the references.
   for (const Fd& f : mFds) f.handler->release();
   for (const Timer& t : mTimers) t.handler->release();
+  for (Linux::IEventHandler* h : mOldFds) h->release();
+  for (Linux::ITimerHandler* h : mOldTimers) h->release();
 }
 
 tresult TestRunLoop::queryInterface(const TUID queried, void** obj) {
@@ -36,7 +38,11 @@ tresult TestRunLoop::unregisterEventHandler(Linux::IEventHandler* handler) {
   const auto found = std::find_if(mFds.begin(), mFds.end(), [&](const Fd& f) { return f.handler == handler; });
   if (found == mFds.end()) return kInvalidArgument;
   mFds.erase(found);
-  handler->release();
+  if (mKeepUnregistered) {
+    mOldFds.push_back(handler);
+  } else {
+    handler->release();
+  }
   return kResultTrue;
 }
 
@@ -52,7 +58,11 @@ tresult TestRunLoop::unregisterTimer(Linux::ITimerHandler* handler) {
   const auto found = std::find_if(mTimers.begin(), mTimers.end(), [&](const Timer& t) { return t.handler == handler; });
   if (found == mTimers.end()) return kInvalidArgument;
   mTimers.erase(found);
-  handler->release();
+  if (mKeepUnregistered) {
+    mOldTimers.push_back(handler);
+  } else {
+    handler->release();
+  }
   return kResultTrue;
 }
 
@@ -60,6 +70,12 @@ std::vector<Linux::TimerInterval> TestRunLoop::TimerIntervals() const {
   std::vector<Linux::TimerInterval> out;
   for (const Timer& t : mTimers) out.push_back(t.interval);
   return out;
+}
+
+int TestRunLoop::CallUnregistered() {
+  for (Linux::IEventHandler* h : mOldFds) h->onFDIsSet(0);
+  for (Linux::ITimerHandler* h : mOldTimers) h->onTimer();
+  return static_cast<int>(mOldFds.size() + mOldTimers.size());
 }
 
 void TestRunLoop::RunFor(int ms) {

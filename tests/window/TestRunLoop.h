@@ -40,6 +40,12 @@ public:
   vst3::uint32 ExtraRefs() const { return mRefs.Count() - 1; }
   std::vector<vst3::Linux::TimerInterval> TimerIntervals() const;
 
+  // A careless host: keeps its references to handlers after they are
+  // unregistered, and may still call them.
+  void KeepUnregistered(bool keep) { mKeepUnregistered = keep; }
+  // Calls every handler unregistered so far once more; how many there were.
+  int CallUnregistered();
+
 private:
   using Clock = std::chrono::steady_clock;
   struct Fd {
@@ -62,6 +68,9 @@ private:
   std::vector<Fd> mFds;
   std::vector<Timer> mTimers;
   int mRegistrations = 0;
+  bool mKeepUnregistered = false;
+  std::vector<vst3::Linux::IEventHandler*> mOldFds;
+  std::vector<vst3::Linux::ITimerHandler*> mOldTimers;
 };
 
 }  // namespace windowtest

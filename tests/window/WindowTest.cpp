@@ -333,6 +333,42 @@ TEST_F(EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
   ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
 }
 
+TEST_F(EditorWindow, KeysAndFocusTheHostForwardsReachThePrompt) {
+  ASSERT_TRUE(Attach());
+  EXPECT_NE(mView->onKeyDown(u'5', 0, 0), kResultTrue);  // no prompt: not used
+  mWindow->Click(kKnobX, kStripY);
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(mView->onKeyDown(0, kKeyBack, 0), kResultTrue);
+  EXPECT_EQ(mView->onKeyDown(u'3', 0, 0), kResultTrue);
+  EXPECT_EQ(mView->onKeyDown(u'0', 0, kShiftKey), kResultTrue);
+  EXPECT_EQ(mView->onKeyDown(0, kKeyReturn, 0), kResultTrue);
+  Settle();
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(29.0 / 99.0), 1e-12);
+
+  // The host's window losing the focus cancels a prompt. (Later than a
+  // double-click would be.)
+  mLoop.RunFor(500);
+  mWindow->Click(kKnobX, kStripY);
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
+  EXPECT_EQ(mView->onKeyDown(u'9', 0, 0), kResultTrue);
+  EXPECT_EQ(mView->onFocus(0), kResultOk);
+  EXPECT_NE(mView->onKeyDown(0, kKeyEnter, 0), kResultTrue);
+  Settle();
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(29.0 / 99.0), 1e-12);
+}
+
+TEST_F(EditorWindow, HandlersAHostCallsAfterUnregisteringThemDoNothing) {
+  mLoop.KeepUnregistered(true);
+  ASSERT_TRUE(Attach());
+  ASSERT_EQ(mView->removed(), kResultTrue);
+  EXPECT_EQ(mLoop.CallUnregistered(), 2);  // the connection's and the timer's
+  EXPECT_TRUE(Attach());
+  mWindow->Click(kSwitchX, kSwitchY);
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
+  EXPECT_EQ(mLoop.CallUnregistered(), 2);
+  EXPECT_EQ(Value(kMiddleSide), 1.0);
+}
+
 TEST_F(EditorWindow, OpensClosesAndReopensManyTimes) {
   int descriptors = -1;
   for (int i = 0; i < 40; ++i) {
