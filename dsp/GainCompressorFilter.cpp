@@ -49,7 +49,7 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       ratio(1.0),
       softness(0.0001),
       gain_table(GAIN_TABLE_SIZE, 1.0),
-      entry_generation(GAIN_TABLE_SIZE, 0),
+      entry_generation(GAIN_TABLE_SIZE, std::uint8_t{0}),
       table_generation(0),
       completed_entries(GAIN_TABLE_SIZE),
       table_form(TableForm::flat),
@@ -126,8 +126,10 @@ void GainCompressorFilter<T>::rebuild_gain_table() {
   }
   completed_entries = 0;
   if (++table_generation == 0) {
-    // Once in 2^32 changes the stamps would come round again: start them afresh.
-    std::fill(entry_generation.begin(), entry_generation.end(), 0u);
+    // Once in 255 changes the stamps would come round again: start them afresh
+    // (128 KiB cleared, a few microseconds). One byte per entry keeps the
+    // stamps small beside the table, in the cache and at construction.
+    std::fill(entry_generation.begin(), entry_generation.end(), std::uint8_t{0});
     table_generation = 1;
   }
 }
@@ -184,8 +186,8 @@ int table_index(T v) {
 template <typename T>
 void GainCompressorFilter<T>::compute(std::int64_t size) {
   double* table = gain_table.data();
-  std::uint32_t* stamps = entry_generation.data();
-  const std::uint32_t current = table_generation;
+  std::uint8_t* stamps = entry_generation.data();
+  const std::uint8_t current = table_generation;
   const bool complete = completed_entries == GAIN_TABLE_SIZE;
   const T inverse = static_cast<T>(inverse_threshold);
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {

@@ -52,8 +52,8 @@ protected:
   // arrays are sized once, at construction. Mutable: filling in an entry does
   // not change the curve the settings define.
   mutable std::vector<double> gain_table;
-  mutable std::vector<std::uint32_t> entry_generation;
-  std::uint32_t table_generation;
+  mutable std::vector<std::uint8_t> entry_generation;
+  std::uint8_t table_generation;
   // Entries below this index are all current. While it is the table size
   // (from construction until the first change, and after get_gain_table)
   // lookups skip the stamp test. Filling in the rest on the audio thread

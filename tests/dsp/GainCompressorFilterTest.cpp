@@ -324,11 +324,11 @@ TEST(GainCompressorFilter, EveryBlockReadsTheTableItsSettingsDefine) {
 }
 
 // Entries are stamped with the generation of the settings they were computed
-// for; after 2^32 changes the stamps must not match again by coincidence.
+// for; when the generation count comes round, old stamps must not match again.
 TEST(GainCompressorFilter, StampsComingRoundAgainDoNotReviveAnOldTable) {
   struct Wrapping : Fendle::GainCompressorFilter<double> {
     Wrapping() : GainCompressorFilter<double>(1) {}
-    void skip_to_last_generation() { table_generation = 0xffffffffu; }
+    void skip_to_last_generation() { table_generation = 0xff; }
   };
   FendleTest::Harness h(1, 1);
   Wrapping curve;
