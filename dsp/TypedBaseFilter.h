@@ -25,7 +25,7 @@ public:
   int get_sample_type() const override;
 
   // Sample 0 of the port's current output block; nullptr before the first pass
-  // or for a port that does not exist.
+  // (or reservation) and for a port that does not exist.
   const T* get_output(int port) const;
 
   // What every output history holds before the first block and again after
