@@ -62,12 +62,16 @@ void DrawFrame(cairo_t* cr, cairo_surface_t* strip, int frame, int frameHeight, 
   cairo_restore(cr);
 }
 
+// The editor's text style asks for 10 pixels of ascent plus descent, which
+// for DejaVu Sans is an em of about 8.6 pixels.
+constexpr double kValueTextSize = 8.6;
+
 void DrawValueText(cairo_t* cr, const Font& font, const char* text, double cx, double stripTop, double alpha) {
-  font.Use(cr, 10.0);
+  font.Use(cr, kValueTextSize);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text, &e);
   cairo_set_source_rgba(cr, 0, 0, 0, alpha);
-  cairo_move_to(cr, std::round(cx - e.x_advance / 2), stripTop + 14);
+  cairo_move_to(cr, std::round(cx - e.x_advance / 2), stripTop + 13);
   cairo_show_text(cr, text);
 }
 
