@@ -128,6 +128,20 @@ unsigned long HostWindow::FocusedWindow() const {
   return focus;
 }
 
+void HostWindow::CoverAndUncover() {
+  Display* display = Dpy(mConnection);
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, screen);
+  const Window cover = XCreateWindow(display, RootWindow(display, screen), kLeft, kTop, 700, 260, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+}
+
 void HostWindow::Sync() { XSync(Dpy(mConnection), False); }
 
 std::vector<std::uint32_t> HostWindow::CaptureChild(int width, int height) const {

@@ -43,6 +43,9 @@ public:
   void FocusParent();
   // The window that has the X focus (or PointerRoot, None).
   unsigned long FocusedWindow() const;
+  // Lays another window over the parent and takes it away again, so that
+  // the child must repaint what it showed.
+  void CoverAndUncover();
   // Waits until the server has handled everything sent so far.
   void Sync();
 

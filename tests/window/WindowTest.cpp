@@ -369,6 +369,27 @@ TEST_F(EditorWindow, HandlersAHostCallsAfterUnregisteringThemDoNothing) {
   EXPECT_EQ(Value(kMiddleSide), 1.0);
 }
 
+TEST_F(EditorWindow, UncoveredWindowIsRepaintedFromTheFrameBuffer) {
+  ASSERT_TRUE(Attach());
+  const std::vector<uint32_t> expected = OffscreenRendering(*mHost.controller.Get());
+  ASSERT_TRUE(SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; }));
+  mWindow->CoverAndUncover();  // leaves white where the server does not clear to a background
+  SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; });
+  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
+}
+
+TEST_F(EditorWindow, DoubleClickOnAKnobChangesNothingAndLeavesNoGestureOpen) {
+  ASSERT_TRUE(Attach());
+  mWindow->MoveTo(kKnobX, kKnobY);
+  for (int i = 0; i < 2; ++i) {
+    mWindow->Press(1);
+    mWindow->Release(1);
+  }
+  Settle(300);
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
+  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+}
+
 TEST_F(EditorWindow, OpensClosesAndReopensManyTimes) {
   int descriptors = -1;
   for (int i = 0; i < 40; ++i) {
