@@ -1,5 +1,6 @@
 #include "host/vst3adapter/IPlugVST3.h"
 
+#include "host/vst3adapter/Guarded.h"
 #include "host/vst3adapter/IPlugVST3View.h"
 #include "host/vst3adapter/PluginState.h"
 #include "host/vst3adapter/Vst3Text.h"
@@ -16,29 +17,6 @@
 using namespace vst3;
 
 namespace {
-
-// Runs the body of an interface method; whatever it throws becomes a result
-// code, because an exception must never unwind into the host.
-template <class Body>
-tresult Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInternalError;
-  }
-}
-
-// For methods that answer a value rather than a result code.
-template <class Value, class Body>
-Value GuardedValue(Value fallback, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return fallback;
-  }
-}
 
 // The interfaces declare some out-parameters as references, but at the
 // machine level they are pointers and a faulty host may pass null. Called
@@ -566,14 +544,14 @@ tresult IPlugVST3::setControllerState(IBStream* state) noexcept {
   if (!state) {
     return kInvalidArgument;
   }
-  return Guarded([&] { return PluginState::Restore(*this, state); });
+  return PluginState::Restore(*this, state);
 }
 
 tresult IPlugVST3::getControllerState(IBStream* state) noexcept {
   if (!state) {
     return kInvalidArgument;
   }
-  return Guarded([&] { return PluginState::Save(*this, state); });
+  return PluginState::Save(*this, state);
 }
 
 int32 IPlugVST3::getParameterCount() noexcept { return static_cast<int32>(mParameterInfos.size()); }
@@ -700,14 +678,12 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) noexcept {
 }
 
 IPlugView* IPlugVST3::createView(FIDString name) noexcept {
-  try {
+  return GuardedValue<IPlugView*>(nullptr, [&]() -> IPlugView* {
     if (!name || std::strcmp(name, kEditor) != 0 || !GetGUI()) {
       return nullptr;
     }
-    return new IPlugVST3View(*this);
-  } catch (...) {
-    return nullptr;
-  }
+    return new (std::nothrow) IPlugVST3View(*this);
+  });
 }
 
 bool IPlugVST3::SetAttachedView(IPlugVST3View* view) {

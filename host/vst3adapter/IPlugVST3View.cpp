@@ -2,6 +2,7 @@
 
 #include "graphics/IGraphics.h"
 #include "host/vst3/IContextMenu.h"
+#include "host/vst3adapter/Guarded.h"
 #include "host/vst3adapter/IPlugVST3.h"
 #include "host/vst3adapter/IPlugVST3RunLoop.h"
 
@@ -11,17 +12,6 @@
 using namespace vst3;
 
 namespace {
-
-template <class Body>
-tresult Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInternalError;
-  }
-}
 
 // The prompt's key for a key the host forwards; 0 for any other.
 int PromptKey(char16 key, int16 keyCode) {

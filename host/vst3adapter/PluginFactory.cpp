@@ -1,6 +1,7 @@
 #include "host/vst3adapter/PluginFactory.h"
 
 #include "host/framework/IPlugInstanceInfo.h"
+#include "host/vst3adapter/Guarded.h"
 #include "host/vst3adapter/IPlugVST3.h"
 #include "host/vst3adapter/PluginRegistration.h"
 #include "host/vst3adapter/Vst3Text.h"
@@ -137,7 +138,7 @@ tresult PluginFactory::createInstance(FIDString cid, FIDString interfaceId, void
   if (std::memcmp(cid, reg.classId, sizeof(reg.classId)) != 0) {
     return kNoInterface;
   }
-  try {
+  return Guarded([&] {
     IPlugVST3* plug = nullptr;
     {
       std::scoped_lock lock(CreationMutex());
@@ -153,11 +154,7 @@ tresult PluginFactory::createInstance(FIDString cid, FIDString interfaceId, void
     const tresult result = plug->queryInterface(interfaceId, obj);
     plug->release();
     return result;
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInternalError;
-  }
+  });
 }
 
 tresult PluginFactory::setHostContext(FUnknown*) noexcept { return kResultOk; }

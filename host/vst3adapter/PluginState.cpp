@@ -2,9 +2,9 @@
 
 #include "host/framework/ByteChunk.h"
 #include "host/framework/IPlugBase.h"
+#include "host/vst3adapter/Guarded.h"
 
 #include <cstdint>
-#include <exception>
 #include <mutex>
 
 namespace {
@@ -13,11 +13,11 @@ constexpr int kBypassWordSize = 4;
 
 }  // namespace
 
-vst3::tresult PluginState::Save(IPlugBase& plug, vst3::IBStream* stream) {
+vst3::tresult PluginState::Save(IPlugBase& plug, vst3::IBStream* stream) noexcept {
   if (!stream) {
     return vst3::kResultFalse;
   }
-  try {
+  return Guarded([&] {
     std::scoped_lock lock(plug.Mutex());
     ByteChunk chunk;
     if (!plug.SerializeParams(chunk)) {
@@ -34,16 +34,14 @@ vst3::tresult PluginState::Save(IPlugBase& plug, vst3::IBStream* stream) {
     stream->write(chunk.Data(), chunk.Size(), &written);
     stream->write(le, kBypassWordSize, &written);
     return vst3::kResultOk;
-  } catch (...) {
-    return vst3::kResultFalse;
-  }
+  });
 }
 
-vst3::tresult PluginState::Restore(IPlugBase& plug, vst3::IBStream* stream) {
+vst3::tresult PluginState::Restore(IPlugBase& plug, vst3::IBStream* stream) noexcept {
   if (!stream) {
     return vst3::kResultFalse;
   }
-  try {
+  return Guarded([&] {
     std::scoped_lock lock(plug.Mutex());
     // Pre-filled with the current values: whatever the stream does not
     // deliver restores to what it already was.
@@ -68,7 +66,5 @@ vst3::tresult PluginState::Restore(IPlugBase& plug, vst3::IBStream* stream) {
     plug.SetBypassed(word != 0);
     plug.RedrawParamControls();
     return vst3::kResultOk;
-  } catch (...) {
-    return vst3::kResultFalse;
-  }
+  });
 }

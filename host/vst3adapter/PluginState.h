@@ -11,10 +11,12 @@ class IPlugBase;
 class PluginState {
 public:
   // Called on the host's UI thread; holds the plug-in mutex throughout.
-  // kResultFalse without a stream or when the values could not be serialised.
-  static vst3::tresult Save(IPlugBase& plug, vst3::IBStream* stream);
+  // kResultFalse without a stream or when the values could not be serialised;
+  // an exception becomes a result code (see Guarded).
+  static vst3::tresult Save(IPlugBase& plug, vst3::IBStream* stream) noexcept;
   // Called on the host's UI thread; holds the plug-in mutex throughout.
   // Bytes the stream does not deliver keep the current values; kResultFalse
-  // when the bypass word's read fails (the values are restored all the same).
-  static vst3::tresult Restore(IPlugBase& plug, vst3::IBStream* stream);
+  // when the bypass word's read fails (the values are restored all the same);
+  // an exception becomes a result code (see Guarded).
+  static vst3::tresult Restore(IPlugBase& plug, vst3::IBStream* stream) noexcept;
 };

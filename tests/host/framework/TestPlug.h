@@ -2,6 +2,7 @@
 
 #include "host/framework/IPlugBase.h"
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -46,12 +47,22 @@ public:
     if (index == throwAt) {
       throw std::out_of_range("rejected setting");
     }
+    if (index == outOfMemoryAt) {
+      throw std::bad_alloc();
+    }
   }
   void ProcessDoubles(double**, double**, int) override {}
-  void RedrawParamControls() override { ++redraws; }
+  void RedrawParamControls() override {
+    ++redraws;
+    if (redrawThrows) {
+      throw std::runtime_error("editor fault");
+    }
+  }
 
   std::vector<int> calls;
   std::vector<double> seen;
   int throwAt = -1;
+  int outOfMemoryAt = -1;
+  bool redrawThrows = false;
   int redraws = 0;
 };

@@ -146,6 +146,28 @@ TEST(PluginState, BytesAShortStreamDoesNotDeliverKeepTheCurrentValues) {
   EXPECT_EQ(plug.calls, AllIndices());
 }
 
+TEST(PluginState, AFailureDuringRestoreBecomesAResultCodeAndOutOfMemoryKeepsItsOwn) {
+  struct Case {
+    const char* what;
+    int outOfMemoryAt;
+    bool redrawThrows;
+    vst3::tresult expected;
+  };
+  const Case cases[] = {
+      {"a handler runs out of memory", 5, false, vst3::kOutOfMemory},
+      {"the editor's redraw fails", -1, true, vst3::kInternalError},
+  };
+  for (const Case& c : cases) {
+    TestPlug plug;
+    plug.outOfMemoryAt = c.outOfMemoryAt;
+    plug.redrawThrows = c.redrawThrows;
+    TestStream stream(Saved(plug));
+    vst3::tresult result = vst3::kResultOk;
+    EXPECT_NO_THROW(result = PluginState::Restore(plug, &stream)) << c.what;
+    EXPECT_EQ(result, c.expected) << c.what;
+  }
+}
+
 TEST(PluginState, APlugInWithoutParametersRestoresNothing) {
   IPlugConfig config = TestPlug::Config17();
   config.nParams = 0;
