@@ -72,7 +72,7 @@ public:
     SpeakerArrangement out = SpeakerArr::kStereo;
     ProcessSetup setup{kRealtime, kSample32, maxBlock, 44100.0};
     if (!processor || processor->setBusArrangements(&in, 1, &out, 1) != kResultTrue ||
-        processor->setupProcessing(setup) != kResultOk || component->setActive(1) != kResultOk ||
+        processor->setupProcessing(&setup) != kResultOk || component->setActive(1) != kResultOk ||
         processor->setProcessing(1) != kResultOk)
       throw std::runtime_error("instance refused the set-up");
   }
@@ -102,7 +102,7 @@ public:
     data.inputs = &inBus;
     data.outputs = &outBus;
     data.inputParameterChanges = changes;
-    return processor->process(data);
+    return processor->process(&data);
   }
 
 private:
@@ -294,9 +294,9 @@ void BM_ModuleHostileCalls(benchmark::State& state) {
     ProcessSetup nan{kRealtime, kSample32, 64, std::numeric_limits<double>::quiet_NaN()};
     ProcessSetup noFrames{kRealtime, kSample32, 0, 44100.0};
     ProcessSetup badSize{kRealtime, 7, 64, 44100.0};
-    benchmark::DoNotOptimize(processor->setupProcessing(nan));
-    benchmark::DoNotOptimize(processor->setupProcessing(noFrames));
-    benchmark::DoNotOptimize(processor->setupProcessing(badSize));
+    benchmark::DoNotOptimize(processor->setupProcessing(&nan));
+    benchmark::DoNotOptimize(processor->setupProcessing(&noFrames));
+    benchmark::DoNotOptimize(processor->setupProcessing(&badSize));
     ProcessData data{};
     data.symbolicSampleSize = kSample32;
     data.numSamples = 64;
@@ -304,16 +304,16 @@ void BM_ModuleHostileCalls(benchmark::State& state) {
     data.numOutputs = 1;
     data.inputs = &bus;
     data.outputs = &bus;
-    benchmark::DoNotOptimize(processor->process(data));  // not set up
+    benchmark::DoNotOptimize(processor->process(&data));  // not set up
     data.numSamples = -5;
-    benchmark::DoNotOptimize(processor->process(data));
+    benchmark::DoNotOptimize(processor->process(&data));
     data.numSamples = 64;
     data.inputs = nullptr;
-    benchmark::DoNotOptimize(processor->process(data));
+    benchmark::DoNotOptimize(processor->process(&data));
     vst3host::MemoryStream stream(shortState);
     benchmark::DoNotOptimize(controller->setControllerState(&stream));
     ParamValue value = 0;
-    benchmark::DoNotOptimize(controller->getParamValueByString(7, text, value));
+    benchmark::DoNotOptimize(controller->getParamValueByString(7, text, &value));
   }
   processor.Reset();
   controller.Reset();
@@ -328,7 +328,7 @@ void BM_ModuleSetupProcessing(benchmark::State& state) {
   for (auto _ : state) {
     ProcessSetup setup{kRealtime, kSample32, 512, high ? 48000.0 : 44100.0};
     high = !high;
-    benchmark::DoNotOptimize(instance.Processor()->setupProcessing(setup));
+    benchmark::DoNotOptimize(instance.Processor()->setupProcessing(&setup));
   }
 }
 

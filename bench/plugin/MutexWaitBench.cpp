@@ -59,7 +59,7 @@ struct Instance {
 
   void Setup(double rate) {
     ProcessSetup setup{kRealtime, kSample32, kBlock, rate};
-    plug->setupProcessing(setup);
+    plug->setupProcessing(&setup);
   }
 
   std::vector<std::uint8_t> State() {
@@ -162,7 +162,7 @@ void Contend(benchmark::State& state, const std::function<void(Instance&, long l
     const auto start = Clock::now();
     instance.plug->Mutex().lock();
     const auto locked = Clock::now();
-    instance.plug->process(blocks.data);
+    instance.plug->process(&blocks.data);
     instance.plug->Mutex().unlock();
     const auto end = Clock::now();
     if (!timeWholeBlock) {
@@ -192,7 +192,7 @@ void BM_WaitWhileControllerSetState(benchmark::State& state) {
     ProcessData flush{};
     flush.symbolicSampleSize = kSample32;
     flush.inputParameterChanges = &heavy;
-    other.plug->process(flush);
+    other.plug->process(&flush);
     states[1] = other.State();
   }
   Contend(state, [&](Instance& instance, long long call) {

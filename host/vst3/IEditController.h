@@ -84,15 +84,17 @@ protected:
 // here: the vtable slots are those of the controller's setState/getState, but
 // on an object that is also an IComponent the same C++ names would make one
 // override serve both interfaces.
+// Out-parameters that the interface documents as references are declared as
+// pointers: the binary is the same, and a faulty host's null can be tested.
 class IEditController : public IPluginBase {
 public:
   virtual tresult PLUGIN_API setComponentState(IBStream* state) = 0;
   virtual tresult PLUGIN_API setControllerState(IBStream* state) = 0;
   virtual tresult PLUGIN_API getControllerState(IBStream* state) = 0;
   virtual int32 PLUGIN_API getParameterCount() = 0;
-  virtual tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) = 0;
+  virtual tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo* info) = 0;
   virtual tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) = 0;
-  virtual tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) = 0;
+  virtual tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string, ParamValue* valueNormalized) = 0;
   virtual ParamValue PLUGIN_API normalizedParamToPlain(ParamID id, ParamValue valueNormalized) = 0;
   virtual ParamValue PLUGIN_API plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
   virtual ParamValue PLUGIN_API getParamNormalized(ParamID id) = 0;

@@ -24,12 +24,14 @@ struct ProgramListInfo {
 };
 
 // The grouping of parameters into units and the program (preset) lists.
+// Out-parameters that the interface documents as references are declared as
+// pointers: the binary is the same, and a faulty host's null can be tested.
 class IUnitInfo : public FUnknown {
 public:
   virtual int32 PLUGIN_API getUnitCount() = 0;
-  virtual tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo& info) = 0;
+  virtual tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo* info) = 0;
   virtual int32 PLUGIN_API getProgramListCount() = 0;
-  virtual tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo& info) = 0;
+  virtual tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo* info) = 0;
   virtual tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
   virtual tresult PLUGIN_API getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
                                             String128 attributeValue) = 0;
@@ -39,7 +41,7 @@ public:
   virtual UnitID PLUGIN_API getSelectedUnit() = 0;
   virtual tresult PLUGIN_API selectUnit(UnitID unitId) = 0;
   virtual tresult PLUGIN_API getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
-                                          UnitID& unitId) = 0;
+                                          UnitID* unitId) = 0;
   virtual tresult PLUGIN_API setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
 
   static constexpr Uid iid = makeUid(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);

@@ -18,19 +18,6 @@ using namespace vst3;
 
 namespace {
 
-// The interfaces declare some out-parameters as references, but at the
-// machine level they are pointers and a faulty host may pass null. Called
-// with the reference's address (binding it to another reference would
-// already be undefined); the empty asm hides where the pointer came from so
-// that the compiler keeps the test.
-template <class T>
-T* Unchecked(T* p) {
-#if defined(__GNUC__)
-  asm volatile("" : "+r"(p));
-#endif
-  return p;
-}
-
 // Normalised values from a host: NaN is refused, the rest limited to [0, 1].
 std::optional<double> HostNormalized(double n) {
   if (std::isnan(n)) {
@@ -179,8 +166,7 @@ int32 IPlugVST3::getBusCount(MediaType type, BusDirection dir) noexcept {
                           : 0;
 }
 
-tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) noexcept {
-  BusInfo* out = Unchecked(&bus);
+tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo* out) noexcept {
   const Bus* found = FindBus(type, dir, index);
   if (!out || !found) {
     return kInvalidArgument;
@@ -195,7 +181,7 @@ tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, Bus
   return kResultOk;
 }
 
-tresult IPlugVST3::getRoutingInfo(RoutingInfo&, RoutingInfo&) noexcept { return kNotImplemented; }
+tresult IPlugVST3::getRoutingInfo(RoutingInfo*, RoutingInfo*) noexcept { return kNotImplemented; }
 
 tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TBool) noexcept {
   return FindBus(type, dir, index) ? kResultOk : kInvalidArgument;
@@ -219,8 +205,7 @@ tresult IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, 
   return stereoInOut && LegalIO(2, 2) ? kResultTrue : kResultFalse;
 }
 
-tresult IPlugVST3::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) noexcept {
-  SpeakerArrangement* out = Unchecked(&arr);
+tresult IPlugVST3::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement* out) noexcept {
   const Bus* found = FindBus(kAudio, dir, index);
   if (!out || !found) {
     return kInvalidArgument;
@@ -235,8 +220,7 @@ tresult IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
 
 uint32 IPlugVST3::getLatencySamples() noexcept { return static_cast<uint32>(std::max(Latency(), 0)); }
 
-tresult IPlugVST3::setupProcessing(ProcessSetup& setup) noexcept {
-  const ProcessSetup* in = Unchecked(&setup);
+tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
   if (!in) {
     return kInvalidArgument;
   }
@@ -282,8 +266,7 @@ tresult IPlugVST3::setProcessing(TBool) noexcept { return kResultOk; }
 
 uint32 IPlugVST3::getTailSamples() noexcept { return kNoTail; }
 
-tresult IPlugVST3::process(ProcessData& data) noexcept {
-  ProcessData* d = Unchecked(&data);
+tresult IPlugVST3::process(ProcessData* d) noexcept {
   if (!d) {
     return kInvalidArgument;
   }
@@ -556,8 +539,7 @@ tresult IPlugVST3::getControllerState(IBStream* state) noexcept {
 
 int32 IPlugVST3::getParameterCount() noexcept { return static_cast<int32>(mParameterInfos.size()); }
 
-tresult IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& info) noexcept {
-  ParameterInfo* out = Unchecked(&info);
+tresult IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo* out) noexcept {
   if (!out) {
     return kInvalidArgument;
   }
@@ -584,8 +566,7 @@ tresult IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
   });
 }
 
-tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) noexcept {
-  ParamValue* out = Unchecked(&valueNormalized);
+tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue* out) noexcept {
   if (!string || !out) {
     return kInvalidArgument;
   }
@@ -722,8 +703,7 @@ tresult IPlugVST3::openAboutBox(TBool) noexcept { return kResultFalse; }
 
 int32 IPlugVST3::getUnitCount() noexcept { return 1; }
 
-tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) noexcept {
-  UnitInfo* out = Unchecked(&info);
+tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo* out) noexcept {
   if (!out) {
     return kInvalidArgument;
   }
@@ -739,8 +719,7 @@ tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) noexcept {
 
 int32 IPlugVST3::getProgramListCount() noexcept { return 0; }
 
-tresult IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info) noexcept {
-  ProgramListInfo* out = Unchecked(&info);
+tresult IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInfo* out) noexcept {
   if (!out) {
     return kInvalidArgument;
   }
@@ -775,7 +754,7 @@ UnitID IPlugVST3::getSelectedUnit() noexcept { return kRootUnitId; }
 
 tresult IPlugVST3::selectUnit(UnitID) noexcept { return kNotImplemented; }
 
-tresult IPlugVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID&) noexcept { return kNotImplemented; }
+tresult IPlugVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID*) noexcept { return kNotImplemented; }
 
 tresult IPlugVST3::setUnitProgramData(int32, int32, IBStream*) noexcept { return kNotImplemented; }
 

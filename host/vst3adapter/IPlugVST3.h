@@ -55,8 +55,8 @@ public:
   vst3::tresult PLUGIN_API setIoMode(vst3::IoMode mode) noexcept override;
   vst3::int32 PLUGIN_API getBusCount(vst3::MediaType type, vst3::BusDirection dir) noexcept override;
   vst3::tresult PLUGIN_API getBusInfo(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
-                                      vst3::BusInfo& bus) noexcept override;
-  vst3::tresult PLUGIN_API getRoutingInfo(vst3::RoutingInfo& inInfo, vst3::RoutingInfo& outInfo) noexcept override;
+                                      vst3::BusInfo* bus) noexcept override;
+  vst3::tresult PLUGIN_API getRoutingInfo(vst3::RoutingInfo* inInfo, vst3::RoutingInfo* outInfo) noexcept override;
   vst3::tresult PLUGIN_API activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
                                        vst3::TBool state) noexcept override;
   vst3::tresult PLUGIN_API setActive(vst3::TBool state) noexcept override;
@@ -70,14 +70,14 @@ public:
   vst3::tresult PLUGIN_API setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 numIns,
                                               vst3::SpeakerArrangement* outputs, vst3::int32 numOuts) noexcept override;
   vst3::tresult PLUGIN_API getBusArrangement(vst3::BusDirection dir, vst3::int32 index,
-                                             vst3::SpeakerArrangement& arr) noexcept override;
+                                             vst3::SpeakerArrangement* arr) noexcept override;
   vst3::tresult PLUGIN_API canProcessSampleSize(vst3::int32 symbolicSampleSize) noexcept override;
   vst3::uint32 PLUGIN_API getLatencySamples() noexcept override;
   // Holds the plug-in mutex; refuses a rate that is not finite or outside
   // [1, 2^31 - 1] and a block size below 1, keeping the previous set-up.
-  vst3::tresult PLUGIN_API setupProcessing(vst3::ProcessSetup& setup) noexcept override;
+  vst3::tresult PLUGIN_API setupProcessing(vst3::ProcessSetup* setup) noexcept override;
   vst3::tresult PLUGIN_API setProcessing(vst3::TBool state) noexcept override;
-  vst3::tresult PLUGIN_API process(vst3::ProcessData& data) noexcept override;
+  vst3::tresult PLUGIN_API process(vst3::ProcessData* data) noexcept override;
   vst3::uint32 PLUGIN_API getTailSamples() noexcept override;
 
   // IEditController. UI thread; the state pair holds the plug-in mutex, the
@@ -86,11 +86,11 @@ public:
   vst3::tresult PLUGIN_API setControllerState(vst3::IBStream* state) noexcept override;
   vst3::tresult PLUGIN_API getControllerState(vst3::IBStream* state) noexcept override;
   vst3::int32 PLUGIN_API getParameterCount() noexcept override;
-  vst3::tresult PLUGIN_API getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo& info) noexcept override;
+  vst3::tresult PLUGIN_API getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo* info) noexcept override;
   vst3::tresult PLUGIN_API getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
                                                  vst3::String128 string) noexcept override;
   vst3::tresult PLUGIN_API getParamValueByString(vst3::ParamID id, vst3::TChar* string,
-                                                 vst3::ParamValue& valueNormalized) noexcept override;
+                                                 vst3::ParamValue* valueNormalized) noexcept override;
   vst3::ParamValue PLUGIN_API normalizedParamToPlain(vst3::ParamID id,
                                                      vst3::ParamValue valueNormalized) noexcept override;
   vst3::ParamValue PLUGIN_API plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) noexcept override;
@@ -107,9 +107,9 @@ public:
 
   // IUnitInfo. UI thread, no lock.
   vst3::int32 PLUGIN_API getUnitCount() noexcept override;
-  vst3::tresult PLUGIN_API getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo& info) noexcept override;
+  vst3::tresult PLUGIN_API getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo* info) noexcept override;
   vst3::int32 PLUGIN_API getProgramListCount() noexcept override;
-  vst3::tresult PLUGIN_API getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo& info) noexcept override;
+  vst3::tresult PLUGIN_API getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo* info) noexcept override;
   vst3::tresult PLUGIN_API getProgramName(vst3::ProgramListID listId, vst3::int32 programIndex,
                                           vst3::String128 name) noexcept override;
   vst3::tresult PLUGIN_API getProgramInfo(vst3::ProgramListID listId, vst3::int32 programIndex,
@@ -120,7 +120,7 @@ public:
   vst3::UnitID PLUGIN_API getSelectedUnit() noexcept override;
   vst3::tresult PLUGIN_API selectUnit(vst3::UnitID unitId) noexcept override;
   vst3::tresult PLUGIN_API getUnitByBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 busIndex,
-                                        vst3::int32 channel, vst3::UnitID& unitId) noexcept override;
+                                        vst3::int32 channel, vst3::UnitID* unitId) noexcept override;
   vst3::tresult PLUGIN_API setUnitProgramData(vst3::int32 listOrUnitId, vst3::int32 programIndex,
                                               vst3::IBStream* data) noexcept override;
 

@@ -72,7 +72,7 @@ TEST(Component, OneStereoMainBusEachWay) {
   for (const Case& bus : cases) {
     BusInfo info;
     std::memset(&info, 0x55, sizeof info);
-    ASSERT_EQ(c->getBusInfo(kAudio, bus.dir, 0, info), kResultOk);
+    ASSERT_EQ(c->getBusInfo(kAudio, bus.dir, 0, &info), kResultOk);
     EXPECT_EQ(info.mediaType, kAudio);
     EXPECT_EQ(info.direction, bus.dir);
     EXPECT_EQ(info.channelCount, 2);
@@ -80,13 +80,13 @@ TEST(Component, OneStereoMainBusEachWay) {
     EXPECT_EQ(info.busType, kMain);
     EXPECT_EQ(info.flags, BusInfo::kDefaultActive);
     SpeakerArrangement arrangement = 0;
-    EXPECT_EQ(host.processor->getBusArrangement(bus.dir, 0, arrangement), kResultOk);
+    EXPECT_EQ(host.processor->getBusArrangement(bus.dir, 0, &arrangement), kResultOk);
     EXPECT_EQ(arrangement, SpeakerArr::kStereo);
     EXPECT_EQ(c->activateBus(kAudio, bus.dir, 0, 1), kResultOk);
 
-    EXPECT_EQ(c->getBusInfo(kAudio, bus.dir, 1, info), kInvalidArgument);
-    EXPECT_EQ(c->getBusInfo(kEvent, bus.dir, 0, info), kInvalidArgument);
-    EXPECT_EQ(host.processor->getBusArrangement(bus.dir, 1, arrangement), kInvalidArgument);
+    EXPECT_EQ(c->getBusInfo(kAudio, bus.dir, 1, &info), kInvalidArgument);
+    EXPECT_EQ(c->getBusInfo(kEvent, bus.dir, 0, &info), kInvalidArgument);
+    EXPECT_EQ(host.processor->getBusArrangement(bus.dir, 1, &arrangement), kInvalidArgument);
     EXPECT_EQ(c->activateBus(kEvent, bus.dir, 0, 1), kInvalidArgument);
   }
 }
@@ -122,7 +122,7 @@ TEST(Component, OnlyStereoInAndOutIsAccepted) {
   EXPECT_EQ(host.processor->setBusArrangements(&out, -1, &out, 1), kInvalidArgument);
   // A refused arrangement leaves the buses as they were.
   SpeakerArrangement arrangement = 0;
-  EXPECT_EQ(host.processor->getBusArrangement(kInput, 0, arrangement), kResultOk);
+  EXPECT_EQ(host.processor->getBusArrangement(kInput, 0, &arrangement), kResultOk);
   EXPECT_EQ(arrangement, stereo);
 }
 
@@ -162,21 +162,21 @@ TEST(Component, UnitInfoHasTheRootUnitAndTheFactoryPresetList) {
   IUnitInfo* units = host.units.Get();
   EXPECT_EQ(units->getUnitCount(), 1);
   UnitInfo unit{};
-  ASSERT_EQ(units->getUnitInfo(0, unit), kResultOk);
+  ASSERT_EQ(units->getUnitInfo(0, &unit), kResultOk);
   EXPECT_EQ(unit.id, 0);
   EXPECT_EQ(unit.parentUnitId, -1);
   EXPECT_EQ(Ascii(unit.name), "Root Unit");
   EXPECT_EQ(unit.programListId, -1);
-  EXPECT_EQ(units->getUnitInfo(1, unit), kResultFalse);
-  EXPECT_EQ(units->getUnitInfo(-1, unit), kResultFalse);
+  EXPECT_EQ(units->getUnitInfo(1, &unit), kResultFalse);
+  EXPECT_EQ(units->getUnitInfo(-1, &unit), kResultFalse);
 
   EXPECT_EQ(units->getProgramListCount(), 0);
   ProgramListInfo list{};
-  ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+  ASSERT_EQ(units->getProgramListInfo(0, &list), kResultOk);
   EXPECT_EQ(static_cast<ParamID>(list.id), kPresetId);
   EXPECT_EQ(Ascii(list.name), "Factory Presets");
   EXPECT_EQ(list.programCount, 1);
-  EXPECT_EQ(units->getProgramListInfo(1, list), kResultFalse);
+  EXPECT_EQ(units->getProgramListInfo(1, &list), kResultFalse);
 
   String128 name;
   std::fill(std::begin(name), std::end(name), u'x');
@@ -193,7 +193,7 @@ TEST(Component, UnitInfoHasTheRootUnitAndTheFactoryPresetList) {
   EXPECT_EQ(units->getProgramInfo(0, 0, "name", name), kNotImplemented);
   EXPECT_EQ(units->hasProgramPitchNames(0, 0), kNotImplemented);
   EXPECT_EQ(units->getProgramPitchName(0, 0, 60, name), kNotImplemented);
-  EXPECT_EQ(units->getUnitByBus(kAudio, kInput, 0, 0, byBus), kNotImplemented);
+  EXPECT_EQ(units->getUnitByBus(kAudio, kInput, 0, 0, &byBus), kNotImplemented);
   EXPECT_EQ(units->setUnitProgramData(0, 0, nullptr), kNotImplemented);
 }
 
@@ -223,14 +223,14 @@ TEST(Component, FullHostCallSequenceSucceeds) {
     SpeakerArrangement stereoOut = SpeakerArr::kStereo;
     EXPECT_EQ(processor->setBusArrangements(&stereo, 1, &stereoOut, 1), kResultTrue);
     ProcessSetup setup{kRealtime, round == 0 ? kSample32 : kSample64, 256, round == 0 ? 44100.0 : 96000.0};
-    EXPECT_EQ(processor->setupProcessing(setup), kResultOk);
+    EXPECT_EQ(processor->setupProcessing(&setup), kResultOk);
     EXPECT_EQ(component->activateBus(kAudio, kInput, 0, 1), kResultOk);
     EXPECT_EQ(component->activateBus(kAudio, kOutput, 0, 1), kResultOk);
     EXPECT_EQ(component->setActive(1), kResultOk);
     EXPECT_EQ(processor->setProcessing(1), kResultOk);
     ProcessData flush{};
     flush.symbolicSampleSize = setup.symbolicSampleSize;
-    EXPECT_EQ(processor->process(flush), kResultOk);
+    EXPECT_EQ(processor->process(&flush), kResultOk);
     EXPECT_EQ(processor->setProcessing(0), kResultOk);
     EXPECT_EQ(component->setActive(0), kResultOk);
   }

@@ -34,7 +34,7 @@ struct Reference {
   explicit Reference(int maxBlock) : plug(new CountingCompressor) {
     plug->initialize(nullptr);
     ProcessSetup setup{kRealtime, kSample64, maxBlock, 44100.0};
-    plug->setupProcessing(setup);
+    plug->setupProcessing(&setup);
   }
   ~Reference() { static_cast<IComponent*>(plug)->release(); }
   void Process(StereoBuffers<double>& buffers, int frames) {
@@ -142,7 +142,7 @@ TEST(InProcess, HandlerRunsOncePerQueueAndForAllIndicesOnRestores) {
     int32 offset = 0;
     for (const auto& [id, value] : c.points) changes.Add(id, offset++, value);
     plug.calls.clear();
-    ASSERT_EQ(plug.process(flush), kResultOk) << c.what;
+    ASSERT_EQ(plug.process(&flush), kResultOk) << c.what;
     EXPECT_EQ(plug.calls, c.calls) << c.what;
   }
   EXPECT_DOUBLE_EQ(plug.ParamAt(4)->PlainValue(), 10.0);  // the preset restored it
@@ -164,7 +164,7 @@ TEST(InProcess, ExceptionsBecomeResultCodesAtTheBoundary) {
   auto* plug = new FailingCompressor;
   ASSERT_EQ(plug->initialize(nullptr), kResultOk);
   ProcessSetup setup{kRealtime, kSample32, 64, 44100.0};
-  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(plug->setupProcessing(&setup), kResultOk);
 
   struct Case {
     Failure failure;
@@ -186,12 +186,12 @@ TEST(InProcess, ExceptionsBecomeResultCodesAtTheBoundary) {
     data.numInputs = data.numOutputs = 1;
     data.inputs = &in;
     data.outputs = &out;
-    EXPECT_EQ(plug->process(data), c.expected);
+    EXPECT_EQ(plug->process(&data), c.expected);
     for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 0.0f), 64);
 
     // Set-up: the failure is reported and the previous rate kept.
     ProcessSetup other{kRealtime, kSample32, 64, 96000.0};
-    EXPECT_EQ(plug->setupProcessing(other), c.expected);
+    EXPECT_EQ(plug->setupProcessing(&other), c.expected);
     EXPECT_EQ(plug->SampleRate(), 44100.0);
 
     // Handler failures inside a restore.

@@ -13,13 +13,6 @@ namespace {
 constexpr int32 kAutomate = ParameterInfo::kCanAutomate;
 constexpr int32 kList = ParameterInfo::kIsList;
 
-// A host that passes null where the interface declares a reference: the
-// machine-level call, made through the vtable slot with pointer arguments.
-template <class Fn>
-Fn Slot(void* iface, int slot) {
-  return reinterpret_cast<Fn>((*reinterpret_cast<void***>(iface))[slot]);
-}
-
 class Parameters : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(host.Ready()); }
@@ -34,7 +27,7 @@ protected:
 
   tresult ValueOf(ParamID id, const char* text, double& value) {
     std::u16string wide = U16(text);
-    return host.controller->getParamValueByString(id, wide.data(), value);
+    return host.controller->getParamValueByString(id, wide.data(), &value);
   }
 
   PluginHost host;
@@ -76,7 +69,7 @@ TEST_F(Parameters, ListShowsPresetBypassAndTheSeventeenParameters) {
     const Row& row = rows[position];
     ParameterInfo info;
     std::memset(&info, 0x55, sizeof info);
-    ASSERT_EQ(host.controller->getParameterInfo(position, info), kResultOk);
+    ASSERT_EQ(host.controller->getParameterInfo(position, &info), kResultOk);
     EXPECT_EQ(info.id, row.id) << position;
     EXPECT_EQ(Ascii(info.title), row.title) << position;
     EXPECT_EQ(info.shortTitle[0], 0) << position;
@@ -88,8 +81,8 @@ TEST_F(Parameters, ListShowsPresetBypassAndTheSeventeenParameters) {
     EXPECT_EQ(info.title[127], 0) << position;
   }
   ParameterInfo info{};
-  EXPECT_EQ(host.controller->getParameterInfo(19, info), kResultFalse);
-  EXPECT_EQ(host.controller->getParameterInfo(-1, info), kResultFalse);
+  EXPECT_EQ(host.controller->getParameterInfo(19, &info), kResultFalse);
+  EXPECT_EQ(host.controller->getParameterInfo(-1, &info), kResultFalse);
 }
 
 TEST_F(Parameters, DisplayTextsOfNormalisedValues) {
@@ -172,28 +165,26 @@ TEST_F(Parameters, TypedTextIsReadNoFurtherThanAString128) {
   std::u16string text(128, u'x');
   text += u"50";
   double value = -1.0;
-  EXPECT_EQ(host.controller->getParamValueByString(4, text.data(), value), kResultFalse);
+  EXPECT_EQ(host.controller->getParamValueByString(4, text.data(), &value), kResultFalse);
   text[126] = u'9';
-  EXPECT_EQ(host.controller->getParamValueByString(4, text.data(), value), kResultOk);
+  EXPECT_EQ(host.controller->getParamValueByString(4, text.data(), &value), kResultOk);
   EXPECT_NEAR(value, std::sqrt(8.0 / 99.0), 1e-15);
 }
 
 TEST_F(Parameters, NullPointersAreInvalidArguments) {
   IEditController* c = host.controller.Get();
   double value = 0.0;
-  EXPECT_EQ(c->getParamValueByString(4, nullptr, value), kInvalidArgument);
+  EXPECT_EQ(c->getParamValueByString(4, nullptr, &value), kInvalidArgument);
   std::u16string text = u"10";
-  using ValueByString = tresult(PLUGIN_API*)(void*, ParamID, TChar*, ParamValue*);
-  EXPECT_EQ(Slot<ValueByString>(c, 11)(c, 4, text.data(), nullptr), kInvalidArgument);
-  using InfoByIndex = tresult(PLUGIN_API*)(void*, int32, ParameterInfo*);
-  EXPECT_EQ(Slot<InfoByIndex>(c, 9)(c, 0, nullptr), kInvalidArgument);
-  using BusInfoOf = tresult(PLUGIN_API*)(void*, MediaType, BusDirection, int32, BusInfo*);
-  EXPECT_EQ(Slot<BusInfoOf>(host.component.Get(), 8)(host.component.Get(), kAudio, kInput, 0, nullptr),
-            kInvalidArgument);
-  using SetupCall = tresult(PLUGIN_API*)(void*, ProcessSetup*);
-  EXPECT_EQ(Slot<SetupCall>(host.processor.Get(), 7)(host.processor.Get(), nullptr), kInvalidArgument);
-  using Process = tresult(PLUGIN_API*)(void*, ProcessData*);
-  EXPECT_EQ(Slot<Process>(host.processor.Get(), 9)(host.processor.Get(), nullptr), kInvalidArgument);
+  // Out-parameters a faulty host leaves null.
+  EXPECT_EQ(c->getParamValueByString(4, text.data(), nullptr), kInvalidArgument);
+  EXPECT_EQ(c->getParameterInfo(0, nullptr), kInvalidArgument);
+  EXPECT_EQ(host.component->getBusInfo(kAudio, kInput, 0, nullptr), kInvalidArgument);
+  EXPECT_EQ(host.processor->getBusArrangement(kInput, 0, nullptr), kInvalidArgument);
+  EXPECT_EQ(host.processor->setupProcessing(nullptr), kInvalidArgument);
+  EXPECT_EQ(host.processor->process(nullptr), kInvalidArgument);
+  EXPECT_EQ(host.units->getUnitInfo(0, nullptr), kInvalidArgument);
+  EXPECT_EQ(host.units->getProgramListInfo(0, nullptr), kInvalidArgument);
 }
 
 TEST_F(Parameters, ConversionsBetweenNormalisedAndPlain) {

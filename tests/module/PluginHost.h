@@ -87,7 +87,7 @@ public:
 
   vst3::tresult Setup(int maxBlock, double rate = 44100.0, vst3::int32 sampleSize = vst3::kSample32) {
     vst3::ProcessSetup setup{vst3::kRealtime, sampleSize, maxBlock, rate};
-    return processor->setupProcessing(setup);
+    return processor->setupProcessing(&setup);
   }
 
   // Standard host start: stereo arrangement, set-up, activation.
@@ -122,7 +122,7 @@ public:
     data.inputs = &in;
     data.outputs = &out;
     data.inputParameterChanges = changes;
-    return processor->process(data);
+    return processor->process(&data);
   }
 
   // One block with only parameter changes (a host's flush).
@@ -130,7 +130,7 @@ public:
     vst3::ProcessData data{};
     data.symbolicSampleSize = sampleSize;
     data.inputParameterChanges = changes;
-    return processor->process(data);
+    return processor->process(&data);
   }
 
   double Plain(vst3::ParamID id) { return controller->normalizedParamToPlain(id, controller->getParamNormalized(id)); }

@@ -238,7 +238,7 @@ TEST(Processing, BlocksWithoutUsableAudioApplyParametersAndTouchNothing) {
     ratio += 0.1;
     changes.Add(7, 0, ratio);
     data.inputParameterChanges = &changes;
-    EXPECT_EQ(host.processor->process(data), kResultOk) << c.what;
+    EXPECT_EQ(host.processor->process(&data), kResultOk) << c.what;
     EXPECT_DOUBLE_EQ(host.controller->getParamNormalized(7), ratio) << c.what;
     for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 7.0f), 64) << c.what;
   }
@@ -289,7 +289,7 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
   };
   for (const Case& c : refused) {
     ProcessSetup setup{kRealtime, c.sampleSize, c.block, c.rate};
-    EXPECT_EQ(host.processor->setupProcessing(setup), kInvalidArgument) << c.rate << " " << c.block;
+    EXPECT_EQ(host.processor->setupProcessing(&setup), kInvalidArgument) << c.rate << " " << c.block;
   }
   // Still the 32-bit set-up with 64 frames at 48 kHz.
   StereoBuffers<float> buffers(64);
@@ -300,7 +300,7 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
 
   for (double rate : {1.0, 2147483647.0, 44100.0}) {
     ProcessSetup setup{kRealtime, kSample32, 1, rate};
-    EXPECT_EQ(host.processor->setupProcessing(setup), kResultOk) << rate;
+    EXPECT_EQ(host.processor->setupProcessing(&setup), kResultOk) << rate;
   }
 }
 
@@ -322,7 +322,7 @@ TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne
     rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_AS, &rl);
     ProcessSetup huge{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
-    const tresult result = host.processor->setupProcessing(huge);
+    const tresult result = host.processor->setupProcessing(&huge);
     StereoBuffers<float> buffers(64);
     FillTestSignal(buffers, 64);
     const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
@@ -422,7 +422,7 @@ uint64 OutputSilenceFlags(PluginHost& host, std::vector<std::vector<Sample>>& in
   data.numOutputs = 1;
   data.inputs = &inBus;
   data.outputs = &outBus;
-  EXPECT_EQ(host.processor->process(data), kResultOk);
+  EXPECT_EQ(host.processor->process(&data), kResultOk);
   return outBus.silenceFlags;
 }
 
@@ -535,7 +535,7 @@ TEST(Processing, FrameCountsNearTheLargestIntAreSteppedThroughSafely) {
       data.numOutputs = 1;
       data.inputs = &in;
       data.outputs = &out;
-      EXPECT_EQ(host.processor->process(data), kResultOk) << block << " " << frames;
+      EXPECT_EQ(host.processor->process(&data), kResultOk) << block << " " << frames;
     }
     EXPECT_EQ(buffer.Data()[0], 0.25f);
   }

@@ -24,7 +24,7 @@ struct Instance {
   Instance() {
     plug->initialize(nullptr);
     vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, kFrames, 44100.0};
-    plug->setupProcessing(setup);
+    plug->setupProcessing(&setup);
     plug->setProcessing(1);
   }
   ~Instance() {
@@ -62,7 +62,7 @@ void Automate(P& plug, const std::atomic<bool>& stop) {
     data.inputs = &inBus;
     data.outputs = &outBus;
     data.inputParameterChanges = &changes;
-    plug.process(data);
+    plug.process(&data);
   }
 }
 

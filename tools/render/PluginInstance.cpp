@@ -142,7 +142,7 @@ void PluginInstance::ReadParameters() {
   mParameters.reserve(static_cast<std::size_t>(count));
   for (vst3::int32 i = 0; i < count; ++i) {
     vst3::ParameterInfo info{};
-    Check(mController->getParameterInfo(i, info), "getParameterInfo");
+    Check(mController->getParameterInfo(i, &info), "getParameterInfo");
     ParameterDescription p;
     p.id = info.id;
     p.title = vst3host::FromString128(info.title);
@@ -203,8 +203,8 @@ void PluginInstance::Setup(double sampleRate, int maxBlock, bool doublePrecision
                              " audio outputs; only one of each is supported");
   }
   vst3::BusInfo bus{};
-  Check(mComponent->getBusInfo(vst3::kAudio, vst3::kInput, 0, bus), "getBusInfo");
-  Check(mComponent->getBusInfo(vst3::kAudio, vst3::kOutput, 0, bus), "getBusInfo");
+  Check(mComponent->getBusInfo(vst3::kAudio, vst3::kInput, 0, &bus), "getBusInfo");
+  Check(mComponent->getBusInfo(vst3::kAudio, vst3::kOutput, 0, &bus), "getBusInfo");
   Check(mComponent->activateBus(vst3::kAudio, vst3::kInput, 0, 1), "activateBus");
   Check(mComponent->activateBus(vst3::kAudio, vst3::kOutput, 0, 1), "activateBus");
 
@@ -223,7 +223,7 @@ void PluginInstance::Setup(double sampleRate, int maxBlock, bool doublePrecision
   setup.symbolicSampleSize = sampleSize;
   setup.maxSamplesPerBlock = maxBlock;
   setup.sampleRate = sampleRate;
-  Check(mProcessor->setupProcessing(setup), "setupProcessing");
+  Check(mProcessor->setupProcessing(&setup), "setupProcessing");
   mDoublePrecision = doublePrecision;
   mMaxBlock = maxBlock;
   mSampleRate = sampleRate;
@@ -275,7 +275,7 @@ void PluginInstance::Process(void* const* inputs, void* const* outputs, int nFra
   data.outputs = &out;
   data.inputParameterChanges = &mChanges;
   data.processContext = &context;
-  const vst3::tresult result = mProcessor->process(data);
+  const vst3::tresult result = mProcessor->process(&data);
   mChanges.Clear();
   if (result != vst3::kResultOk) {
     throw std::runtime_error("module's process failed at frame " + std::to_string(mFramesDone) + " (" +
