@@ -155,6 +155,7 @@ private:
   void OnClientMessage(const XClientMessageEvent& event);
   void OnFocusOut(const XFocusChangeEvent& event);
   bool IsDoubleClick(const XButtonEvent& event);
+  void LoseGesture();
   void TakeKeyboard(Time time);
   void ReturnKeyboard();
   void Paint(IRECT area);
@@ -358,9 +359,15 @@ void IGraphicsLinux::XWindow::Dispatch(XEvent& event) {
     case KeyPress: OnKeyPress(event.xkey); break;
     case FocusOut: OnFocusOut(event.xfocus); break;
     case ClientMessage: OnClientMessage(event.xclient); break;
+    case UnmapNotify:
+      if (event.xunmap.window == mWindow) {
+        LoseGesture();
+      }
+      break;
     case DestroyNotify:
       if (event.xdestroywindow.window == mWindow) {
         mGone = true;
+        LoseGesture();
       }
       break;
     default: break;
@@ -378,7 +385,7 @@ void IGraphicsLinux::XWindow::OnButtonPress(const XButtonEvent& event) {
   }
   // A gesture whose release went elsewhere (to a host's menu) is over.
   if (mButton != 0 && (event.state & ButtonMask(mButton)) == 0) {
-    mButton = 0;
+    LoseGesture();
   }
   if (mButton != 0) {
     return;
@@ -407,6 +414,15 @@ void IGraphicsLinux::XWindow::OnButtonPress(const XButtonEvent& event) {
   }
   if (mDisplay && !wasPrompting && mGraphics.IsPrompting()) {
     TakeKeyboard(event.time);
+  }
+}
+
+// The window went away under a held button, or the release went to another
+// window: the release will not come, so the gesture ends here.
+void IGraphicsLinux::XWindow::LoseGesture() {
+  if (mButton != 0) {
+    mButton = 0;
+    mGraphics.EndInteraction();
   }
 }
 

@@ -128,6 +128,11 @@ unsigned long HostWindow::FocusedWindow() const {
   return focus;
 }
 
+void HostWindow::UnmapChild() {
+  XUnmapWindow(Dpy(mConnection), Child());
+  XSync(Dpy(mConnection), False);
+}
+
 void HostWindow::CoverAndUncover() {
   Display* display = Dpy(mConnection);
   const int screen = DefaultScreen(display);

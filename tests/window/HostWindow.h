@@ -43,6 +43,8 @@ public:
   void FocusParent();
   // The window that has the X focus (or PointerRoot, None).
   unsigned long FocusedWindow() const;
+  // Hides the child, as a host may hide an editor.
+  void UnmapChild();
   // Lays another window over the parent and takes it away again, so that
   // the child must repaint what it showed.
   void CoverAndUncover();

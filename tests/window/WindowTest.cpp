@@ -179,6 +179,21 @@ TEST_F(EditorWindow, ClosingInTheMiddleOfADragEndsTheGesture) {
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'e'), 1);
 }
 
+TEST_F(EditorWindow, HidingTheWindowInTheMiddleOfADragEndsTheGesture) {
+  ASSERT_TRUE(Attach());
+  mWindow->MoveTo(kKnobX, kKnobY);
+  mWindow->Press(1);
+  mWindow->MoveTo(kKnobX, kKnobY - 16);
+  SettleUntil([&] { return EditCount(EditCall::kPerform) > 0; });
+  mWindow->UnmapChild();  // the release will not reach the window
+  EXPECT_TRUE(SettleUntil([&] { return EditCount(EditCall::kEnd) == 1; }));
+  mWindow->Release(1);
+  Settle();
+  EXPECT_EQ(EditKinds(EditsOf(kAttack1)).back(), 'e');
+  EXPECT_EQ(EditCount(EditCall::kBegin), 1u);
+  EXPECT_EQ(EditCount(EditCall::kEnd), 1u);
+}
+
 TEST_F(EditorWindow, ShiftOrControlMakeADragTenTimesFiner) {
   ASSERT_TRUE(Attach());
   for (const char* key : {"Shift_L", "Control_L"}) {
