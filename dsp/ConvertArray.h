@@ -6,20 +6,23 @@
 
 namespace Fendle {
 
-// Sample-type codes as answered by get_sample_type().
+// The sample-type codes get_sample_type() answers; the typed layer picks the
+// conversion of a source's samples by them. The values are fixed.
+enum class SampleType : int { int16 = 0, int32 = 1, int64 = 2, float32 = 3, float64 = 4 };
+
 template <typename T>
 constexpr int sample_type_code() {
   if constexpr (std::is_same_v<T, std::int16_t>) {
-    return 0;
+    return static_cast<int>(SampleType::int16);
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    return 1;
+    return static_cast<int>(SampleType::int32);
   } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    return 2;
+    return static_cast<int>(SampleType::int64);
   } else if constexpr (std::is_same_v<T, float>) {
-    return 3;
+    return static_cast<int>(SampleType::float32);
   } else {
     static_assert(std::is_same_v<T, double>, "unsupported sample type");
-    return 4;
+    return static_cast<int>(SampleType::float64);
   }
 }
 

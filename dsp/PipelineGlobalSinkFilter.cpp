@@ -8,7 +8,7 @@ PipelineGlobalSinkFilter::PipelineGlobalSinkFilter() : BaseFilter(0, 0) {}
 
 PipelineGlobalSinkFilter::~PipelineGlobalSinkFilter() = default;
 
-int PipelineGlobalSinkFilter::get_sample_type() const { return 0; }
+int PipelineGlobalSinkFilter::get_sample_type() const { return reported_sample_type; }
 
 void PipelineGlobalSinkFilter::add_filter(BaseFilter* filter) {
   if (filter == nullptr) {

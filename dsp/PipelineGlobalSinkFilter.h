@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dsp/BaseFilter.h"
+#include "dsp/ConvertArray.h"
 
 namespace Fendle {
 
@@ -14,6 +15,10 @@ class PipelineGlobalSinkFilter : public BaseFilter {
 public:
   PipelineGlobalSinkFilter();
   ~PipelineGlobalSinkFilter() override;
+
+  // The sink holds no samples; by the library's convention it answers the
+  // first code, which no source it drives can be confused with.
+  static constexpr int reported_sample_type = static_cast<int>(SampleType::int16);
 
   int get_sample_type() const override;
 

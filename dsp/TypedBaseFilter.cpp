@@ -170,28 +170,12 @@ void TypedBaseFilter<T>::convert_input(int port, const BaseFilter& source, int s
                                        std::int64_t size) {
   T* destination = inputs[static_cast<std::size_t>(port)];
   const auto p = static_cast<std::size_t>(source_port);
-  switch (source.get_sample_type()) {
-    case 0:
-      convert_array(static_cast<const TypedBaseFilter<std::int16_t>&>(source).outputs[p],
-                    destination, size, 0, 1);
-      break;
-    case 1:
-      convert_array(static_cast<const TypedBaseFilter<std::int32_t>&>(source).outputs[p],
-                    destination, size, 0, 1);
-      break;
-    case 2:
-      convert_array(static_cast<const TypedBaseFilter<std::int64_t>&>(source).outputs[p],
-                    destination, size, 0, 1);
-      break;
-    case 3:
-      convert_array(static_cast<const TypedBaseFilter<float>&>(source).outputs[p], destination,
-                    size, 0, 1);
-      break;
-    case 4:
-      convert_array(static_cast<const TypedBaseFilter<double>&>(source).outputs[p], destination,
-                    size, 0, 1);
-      break;
-    default: break;
+  // Only TypedBaseFilter<double> is instantiated, and the sink, which answers
+  // another code, has no outputs to connect: a double source is the only one
+  // there can be. Any other code converts nothing.
+  if (source.get_sample_type() == static_cast<int>(SampleType::float64)) {
+    convert_array(static_cast<const TypedBaseFilter<double>&>(source).outputs[p], destination, size,
+                  0, 1);
   }
 }
 
