@@ -139,10 +139,11 @@ bool IPlugBase::RestorePreset(int index) {
 }
 
 bool IPlugBase::SerializeParams(ByteChunk& chunk) const {
+  // Success means every value went in: an append that fails leaves a chunk
+  // that was not empty before just as non-empty, but one value short.
   bool saved = true;
   for (int i = 0; i < mConfig.nParams; ++i) {
-    chunk.PutDouble(mParams[static_cast<std::size_t>(i)].PlainValue());
-    saved = saved && chunk.Size() > 0;
+    saved = chunk.PutDouble(mParams[static_cast<std::size_t>(i)].PlainValue()) && saved;
   }
   return saved;
 }
