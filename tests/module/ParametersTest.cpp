@@ -1,9 +1,13 @@
 #include "tests/module/PluginHost.h"
 
+#include "tests/common/GoldenParameter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace moduletest;
 using namespace vst3;
@@ -38,32 +42,21 @@ protected:
 TEST_F(Parameters, ListShowsPresetBypassAndTheSeventeenParameters) {
   struct Row {
     ParamID id;
-    const char* title;
-    const char* units;
+    std::string title;
+    std::string units;
     int32 stepCount;
     double defaultValue;
     int32 flags;
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       {kPresetId, "Preset", "", 1, 0.0, ParameterInfo::kIsProgramChange},
       {kBypassId, "Bypass", "", 1, 0.0, 0x10009},
-      {0, "Middle/Side processing", "", 1, 0.0, kAutomate | kList},
-      {1, "Link channels", "", 1, 0.0, kAutomate | kList},
-      {2, "Enable Channel 1", "", 1, 1.0, kAutomate | kList},
-      {3, "Enable Channel 2", "", 1, 1.0, kAutomate | kList},
-      {4, "Attack ch1", "ms", 0, 0.30151134457776363, kAutomate},
-      {5, "Release ch1", "ms", 0, 0.30151134457776363, kAutomate},
-      {6, "Threshold ch1", "dB", 0, 1.0, kAutomate},
-      {7, "Ratio ch1", "-", 0, 0.10050378152592121, kAutomate},
-      {8, "Softness ch1", "-", 0, 0.7071067811865476, kAutomate},
-      {9, "Makeup Gain ch1", "-", 0, 0.0, kAutomate},
-      {10, "Attack ch2", "ms", 0, 0.30151134457776363, kAutomate},
-      {11, "Release ch2", "ms", 0, 0.30151134457776363, kAutomate},
-      {12, "Threshold ch2", "dB", 0, 1.0, kAutomate},
-      {13, "Ratio ch2", "-", 0, 0.10050378152592121, kAutomate},
-      {14, "Softness ch2", "-", 0, 0.7071067811865476, kAutomate},
-      {15, "Makeup Gain ch2", "-", 0, 0.0, kAutomate},
-      {16, "Dry/Wet", "-", 0, 1.0, kAutomate},
   };
+  for (int i = 0; i < 17; ++i) {
+    const GoldenParameter& p = kGoldenParameters[i];
+    rows.push_back({static_cast<ParamID>(i), p.name, p.unit, p.isSwitch ? 1 : 0, p.defaultNormalized,
+                    p.isSwitch ? kAutomate | kList : kAutomate});
+  }
   ASSERT_EQ(host.controller->getParameterCount(), 19);
   for (int32 position = 0; position < 19; ++position) {
     const Row& row = rows[position];

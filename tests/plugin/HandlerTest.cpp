@@ -1,5 +1,7 @@
 #include "tests/plugin/CompressorHarness.h"
 
+#include "tests/common/GoldenParameter.h"
+
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
 
@@ -16,40 +18,10 @@ namespace {
 using P = FendleStereoCompressor;
 
 TEST(Parameters, TheTableAsDeclared) {
-  struct Row {
-    const char* name;
-    bool isSwitch;
-    double def, min, max, step;
-    const char* unit;
-    double e;
-    int decimals;
-  };
-  // One parameter a row.
-  // clang-format off
-  const Row rows[] = {
-      {"Middle/Side processing", true, 0, 0, 1, 1, "", 1, 0},
-      {"Link channels", true, 0, 0, 1, 1, "", 1, 0},
-      {"Enable Channel 1", true, 1, 0, 1, 1, "", 1, 0},
-      {"Enable Channel 2", true, 1, 0, 1, 1, "", 1, 0},
-      {"Attack ch1", false, 10, 1, 100, 0.1, "ms", 2, 1},
-      {"Release ch1", false, 10, 1, 100, 0.1, "ms", 2, 1},
-      {"Threshold ch1", false, 0, -40, 0, 0.1, "dB", 2, 1},
-      {"Ratio ch1", false, 2, 1, 100, 1, "-", 2, 0},
-      {"Softness ch1", false, -2, -4, 0, 0.1, "-", 2, 1},
-      {"Makeup Gain ch1", false, 0, 0, 40, 0.1, "-", 2, 1},
-      {"Attack ch2", false, 10, 1, 100, 0.1, "ms", 2, 1},
-      {"Release ch2", false, 10, 1, 100, 0.1, "ms", 2, 1},
-      {"Threshold ch2", false, 0, -40, 0, 0.1, "dB", 2, 1},
-      {"Ratio ch2", false, 2, 1, 100, 1, "-", 2, 0},
-      {"Softness ch2", false, -2, -4, 0, 0.1, "-", 2, 1},
-      {"Makeup Gain ch2", false, 0, 0, 40, 0.1, "-", 2, 1},
-      {"Dry/Wet", false, 1, 0, 1, 0.01, "-", 1, 2},
-  };
-  // clang-format on
   P plug(IPlugInstanceInfo{});
   ASSERT_EQ(plug.NParams(), 17);
   for (int i = 0; i < 17; ++i) {
-    const Row& r = rows[i];
+    const GoldenParameter& r = kGoldenParameters[i];
     const PluginParam* p = plug.ParamAt(i);
     SCOPED_TRACE(r.name);
     EXPECT_STREQ(p->Name(), r.name);
@@ -60,8 +32,9 @@ TEST(Parameters, TheTableAsDeclared) {
     EXPECT_EQ(p->Max(), r.max);
     EXPECT_EQ(p->Step(), r.step);
     EXPECT_STREQ(p->Unit(), r.unit);
-    EXPECT_EQ(p->CurveExponent(), r.e);
-    EXPECT_EQ(p->DisplayDecimals(), r.decimals);
+    EXPECT_EQ(p->CurveExponent(), r.curveExponent);
+    EXPECT_EQ(p->DisplayDecimals(), r.displayDecimals);
+    EXPECT_NEAR(p->DefaultNormalized(), r.defaultNormalized, 1e-15);
   }
 }
 
