@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/common/DrumLikeSignal.h"
 #include "bench/common/FusedCompressorLoop.h"
 #include "dsp/ApplyGainFilter.h"
 #include "dsp/AttackReleaseFilter.h"
@@ -19,6 +18,7 @@
 #include "dsp/PipelineGlobalSinkFilter.h"
 #include "dsp/PowerFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "tests/common/DrumLikeSignal.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ struct StereoCompressorGraph {
 };
 
 const std::vector<double>& signal() {
-  static const std::vector<double> s = FendleBench::drum_like_signal(kSignalFrames, 2, 1);
+  static const std::vector<double> s = FendleTest::drum_like_signal(
+      kSignalFrames, 2, 1, FendleTest::SampleLayout::channel_major, 11025, 2000.0);
   return s;
 }
 

@@ -1,10 +1,10 @@
-#include "bench/common/DrumLikeSignal.h"
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IEditController.h"
 #include "plugin/FendleStereoCompressor.h"
+#include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -41,7 +41,8 @@ vst3host::VstModule& Module() {
 class FloatFeed {
 public:
   FloatFeed() : in(2 * kSignalFrames), out(2 * kSignalFrames) {
-    const std::vector<double> signal = FendleBench::drum_like_signal(kSignalFrames, 2);
+    const std::vector<double> signal =
+        FendleTest::drum_like_signal(kSignalFrames, 2, 1, FendleTest::SampleLayout::channel_major, 11025, 2000.0);
     std::transform(signal.begin(), signal.end(), in.begin(), [](double v) { return static_cast<float>(v); });
   }
   void Next(std::int64_t frames, float** inputs, float** outputs) {

@@ -1,8 +1,8 @@
-#include "bench/common/DrumLikeSignal.h"
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "host/framework/ByteChunk.h"
 #include "host/vst3adapter/PluginState.h"
 #include "plugin/FendleStereoCompressor.h"
+#include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/MemoryStream.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,9 @@ private:
   std::int64_t position = 0;
 };
 
-std::vector<double> Drums() { return FendleBench::drum_like_signal(kSignalFrames, 2); }
+std::vector<double> Drums() {
+  return FendleTest::drum_like_signal(kSignalFrames, 2, 1, FendleTest::SampleLayout::channel_major, 11025, 2000.0);
+}
 
 std::vector<double> Constant(double value) { return std::vector<double>(2 * kSignalFrames, value); }
 

@@ -14,6 +14,7 @@
 #include "dsp/OutPointerFilter.h"
 #include "dsp/PipelineGlobalSinkFilter.h"
 #include "dsp/TypedBaseFilter.h"
+#include "tests/common/DrumLikeSignal.h"
 
 namespace FendleTest {
 
@@ -140,20 +141,10 @@ inline std::vector<std::int64_t> random_blocks(unsigned seed, int count, int max
   return blocks;
 }
 
-// Noise under a decaying envelope that restarts every `period` frames, like a
-// drum loop: loud attacks and long quiet tails.
+// The filter tests' drum loop: interleaved, short hits and tails.
 inline std::vector<double> drum_like_signal(std::int64_t frames, int channels, unsigned seed,
                                             std::int64_t period = 5000) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> noise(-1.0, 1.0);
-  std::vector<double> signal(static_cast<std::size_t>(frames * channels));
-  for (std::int64_t f = 0; f < frames; ++f) {
-    const double envelope = std::exp(-static_cast<double>(f % period) / 800.0);
-    for (int c = 0; c < channels; ++c) {
-      signal[static_cast<std::size_t>(f * channels + c)] = envelope * noise(rng);
-    }
-  }
-  return signal;
+  return drum_like_signal(frames, channels, seed, SampleLayout::interleaved, period, 800.0);
 }
 
 }  // namespace FendleTest
