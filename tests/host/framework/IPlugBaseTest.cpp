@@ -145,8 +145,8 @@ TEST(IPlugBase, SerializeParamsAppendsEveryPlainValueInIndexOrder) {
 TEST(IPlugBase, UnserializeParamsReadsClampsAndRunsAllHandlersInOrder) {
   TestPlug plug;
   std::vector<double> stored = Values(plug);
-  stored[4] = 150.0;  // above the attack's 100 ms
-  stored[6] = -50.0;  // below the threshold's -40 dB
+  stored[4] = 150.0;  // above Time A's 100 ms
+  stored[6] = -50.0;  // below Level A's -40 dB
   stored[2] = 0.7;    // a switch is not rounded
   stored[5] = 33.3;
   EXPECT_EQ(plug.UnserializeParams(ChunkOf(stored), 0), 136);

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-// A plug-in of 17 parameters shaped like a real one (four switches, then
-// continuous parameters with squared curves), recording its callbacks.
+// The framework tests' own plug-in: 17 parameters, four switches (two on by
+// default) and then continuous ones with squared curves, ranges of several
+// signs and step sizes and one linear 0-to-1 mix, recording its callbacks.
+// It is shaped to exercise the framework, not to stand for any effect.
 class TestPlug final : public IPlugBase {
 public:
   static IPlugConfig Config17() {
@@ -16,7 +18,7 @@ public:
   }
 
   explicit TestPlug(const IPlugConfig& config = Config17()) : IPlugBase(IPlugInstanceInfo{}, config) {
-    const char* switches[] = {"Middle/Side processing", "Link channels", "Enable Channel 1", "Enable Channel 2"};
+    const char* switches[] = {"Switch A", "Switch B", "Switch C", "Switch D"};
     for (int i = 0; i < 4 && i < NParams(); ++i) {
       ParamAt(i)->DeclareSwitch(switches[i], i >= 2);
     }
@@ -26,13 +28,24 @@ public:
       const char* unit;
       double e;
     };
-    const Row rows[] = {{"Attack ch1", 10, 1, 100, 0.1, "ms", 2},   {"Release ch1", 10, 1, 100, 0.1, "ms", 2},
-                        {"Threshold ch1", 0, -40, 0, 0.1, "dB", 2}, {"Ratio ch1", 2, 1, 100, 1, "-", 2},
-                        {"Softness ch1", -2, -4, 0, 0.1, "-", 2},   {"Makeup Gain ch1", 0, 0, 40, 0.1, "-", 2},
-                        {"Attack ch2", 10, 1, 100, 0.1, "ms", 2},   {"Release ch2", 10, 1, 100, 0.1, "ms", 2},
-                        {"Threshold ch2", 0, -40, 0, 0.1, "dB", 2}, {"Ratio ch2", 2, 1, 100, 1, "-", 2},
-                        {"Softness ch2", -2, -4, 0, 0.1, "-", 2},   {"Makeup Gain ch2", 0, 0, 40, 0.1, "-", 2},
-                        {"Dry/Wet", 1, 0, 1, 0.01, "-", 1}};
+    // One parameter a row.
+    // clang-format off
+    const Row rows[] = {
+        {"Time A", 10, 1, 100, 0.1, "ms", 2},
+        {"Time B", 10, 1, 100, 0.1, "ms", 2},
+        {"Level A", 0, -40, 0, 0.1, "dB", 2},
+        {"Whole A", 2, 1, 100, 1, "-", 2},
+        {"Negative A", -2, -4, 0, 0.1, "-", 2},
+        {"Gain A", 0, 0, 40, 0.1, "-", 2},
+        {"Time C", 10, 1, 100, 0.1, "ms", 2},
+        {"Time D", 10, 1, 100, 0.1, "ms", 2},
+        {"Level B", 0, -40, 0, 0.1, "dB", 2},
+        {"Whole B", 2, 1, 100, 1, "-", 2},
+        {"Negative B", -2, -4, 0, 0.1, "-", 2},
+        {"Gain B", 0, 0, 40, 0.1, "-", 2},
+        {"Mix", 1, 0, 1, 0.01, "-", 1},
+    };
+    // clang-format on
     for (int i = 4; i < NParams() && i - 4 < 13; ++i) {
       const Row& r = rows[i - 4];
       ParamAt(i)->DeclareContinuous(r.name, r.def, r.min, r.max, r.step, r.unit);

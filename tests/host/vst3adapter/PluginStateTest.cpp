@@ -35,9 +35,9 @@ TEST(PluginState, SavesEveryValueThenTheBypassWord) {
   plug.ParamAt(16)->SetPlain(0.5);
   Bytes bytes = Saved(plug);
   ASSERT_EQ(bytes.size(), 140u);
-  double dryWet = 0.0;
-  std::memcpy(&dryWet, bytes.data() + 128, 8);
-  EXPECT_EQ(dryWet, 0.5);
+  double mix = 0.0;
+  std::memcpy(&mix, bytes.data() + 128, 8);
+  EXPECT_EQ(mix, 0.5);
   EXPECT_EQ(Bytes(bytes.begin() + 136, bytes.end()), (Bytes{0, 0, 0, 0}));
 
   plug.SetBypassed(true);
@@ -63,9 +63,9 @@ TEST(PluginState, RestoringTheJustSavedStateRunsEveryHandlerInIndexOrder) {
 TEST(PluginState, RestoredValuesAreClampedButNotRounded) {
   TestPlug plug;
   Bytes bytes = Saved(plug);
-  PutDoubleAt(bytes, 32, 150.0);  // "Attack ch1"
-  PutDoubleAt(bytes, 48, -50.0);  // "Threshold ch1"
-  PutDoubleAt(bytes, 16, 0.7);    // "Enable Channel 1"
+  PutDoubleAt(bytes, 32, 150.0);  // "Time A", above its range
+  PutDoubleAt(bytes, 48, -50.0);  // "Level A", below its range
+  PutDoubleAt(bytes, 16, 0.7);    // "Switch C"
   TestStream stream(bytes);
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_EQ(plug.ParamAt(4)->PlainValue(), 100.0);
