@@ -186,10 +186,16 @@ void IGraphics::DrawPrompt() {
     x = std::min(mPromptRect.L + kPad, mPromptRect.R - kPad - caretX);
   }
   const IRECT line(x, mPromptRect.T, x + width, mPromptRect.B);
-  font->Draw(mBuffer, text, line, IText::kAlignNear, mPromptText.mTextEntryFGColor, 1.0f);
   const int top = line.T + (line.H() - (font->Ascent() + font->Descent())) / 2;
-  FillRect(mPromptText.mTextEntryFGColor,
-           IRECT(x + caretX, top, x + caretX + 1, top + font->Ascent() + font->Descent()).Intersect(mPromptRect));
+  const int bottom = top + font->Ascent() + font->Descent();
+  if (mPrompt.IsSelected()) {
+    // A selected text shows inverted, so the user sees that typing replaces it.
+    FillRect(mPromptText.mTextEntryFGColor, IRECT(x, top, x + width, bottom).Intersect(mPromptRect));
+    font->Draw(mBuffer, text, line, IText::kAlignNear, mPromptText.mTextEntryBGColor, 1.0f);
+    return;
+  }
+  font->Draw(mBuffer, text, line, IText::kAlignNear, mPromptText.mTextEntryFGColor, 1.0f);
+  FillRect(mPromptText.mTextEntryFGColor, IRECT(x + caretX, top, x + caretX + 1, bottom).Intersect(mPromptRect));
 }
 
 IControl* IGraphics::FindControl(int x, int y) const {

@@ -14,10 +14,19 @@ void TextPrompt::Start(const std::string& text) {
     }
   }
   mCaret = static_cast<int>(mText.size());
+  mSelected = !mText.empty();
 }
 
 bool TextPrompt::Insert(int c) {
-  if (c < 32 || c > 126 || static_cast<int>(mText.size()) >= kMaxLength) {
+  if (c < 32 || c > 126) {
+    return false;
+  }
+  if (mSelected) {
+    mText.clear();
+    mCaret = 0;
+    mSelected = false;
+  }
+  if (static_cast<int>(mText.size()) >= kMaxLength) {
     return false;
   }
   mText.insert(mText.begin() + mCaret, static_cast<char>(c));
@@ -26,32 +35,52 @@ bool TextPrompt::Insert(int c) {
 }
 
 void TextPrompt::Backspace() {
+  if (mSelected) {
+    Start(std::string());
+    return;
+  }
   if (mCaret > 0) {
     mText.erase(static_cast<std::size_t>(--mCaret), 1);
   }
 }
 
 void TextPrompt::Delete() {
+  if (mSelected) {
+    Start(std::string());
+    return;
+  }
   if (mCaret < static_cast<int>(mText.size())) {
     mText.erase(static_cast<std::size_t>(mCaret), 1);
   }
 }
 
 void TextPrompt::Left() {
+  if (mSelected) {
+    mSelected = false;
+    mCaret = 0;
+    return;
+  }
   if (mCaret > 0) {
     --mCaret;
   }
 }
 
 void TextPrompt::Right() {
+  mSelected = false;
   if (mCaret < static_cast<int>(mText.size())) {
     ++mCaret;
   }
 }
 
-void TextPrompt::Home() { mCaret = 0; }
+void TextPrompt::Home() {
+  mSelected = false;
+  mCaret = 0;
+}
 
-void TextPrompt::End() { mCaret = static_cast<int>(mText.size()); }
+void TextPrompt::End() {
+  mSelected = false;
+  mCaret = static_cast<int>(mText.size());
+}
 
 bool TextPrompt::Value(double& value) const {
   // atof reads "nan", "inf" and "1e999" as well; none of them is a setting.

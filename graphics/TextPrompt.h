@@ -8,9 +8,11 @@ class TextPrompt {
 public:
   static constexpr int kMaxLength = 31;
 
-  // The start text is cut to kMaxLength; the caret goes to its end.
+  // The start text is cut to kMaxLength and opens selected, so that the first
+  // key typed replaces the old value, as text boxes do; the caret goes to its end.
   void Start(const std::string& text);
-  // False (and no change) when the text is full or c is not printable.
+  // False (and no change) when the text is full or c is not printable. A
+  // selected text is replaced.
   bool Insert(int c);
   void Backspace();
   void Delete();
@@ -21,6 +23,7 @@ public:
 
   const std::string& Text() const { return mText; }
   int Caret() const { return mCaret; }
+  bool IsSelected() const { return mSelected; }
   // What the text reads as with atof; false for NaN and the infinities,
   // which no parameter can take.
   bool Value(double& value) const;
@@ -28,4 +31,6 @@ public:
 private:
   std::string mText;
   int mCaret = 0;
+  // The whole text, from the opening until the first key.
+  bool mSelected = false;
 };

@@ -83,6 +83,27 @@ TEST_F(PromptTest, EnterAppliesTheNumberLimitedToTheRangeAsOneEdit) {
   }
 }
 
+TEST_F(PromptTest, TheOldValueOpensSelectedSoTheFirstKeyReplacesIt) {
+  EXPECT_TRUE(graphics.GetPrompt().IsSelected());
+  graphics.Refresh();
+  EXPECT_EQ(Pixel(11, 11), 0xFFFFFFFFu) << "the box around the text stays white";
+  Type(graphics, "40");
+  EXPECT_EQ(graphics.GetPrompt().Text(), "40");
+  graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
+  EXPECT_EQ(delegate.log, (Log{"begin 4", "set 4 0.4", "end 4"}));
+
+  // A caret key ends the selection and keeps the old text for editing.
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  graphics.OnKeyDown(IGraphics::kKeyLeft, IMouseMod{});
+  Type(graphics, "1");
+  EXPECT_EQ(graphics.GetPrompt().Text(), "140.0");
+  graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
+
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  graphics.OnKeyDown(IGraphics::kKeyBackspace, IMouseMod{});
+  EXPECT_EQ(graphics.GetPrompt().Text(), "") << "erasing a selection erases all of it";
+}
+
 TEST_F(PromptTest, NotANumberOrInfinityIsRefusedAndChangesNothing) {
   for (const char* text : {"nan", "NAN", "inf", "-infinity", "1e999"}) {
     graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
