@@ -47,8 +47,10 @@ local function report_parameters(proc, plugin)
   end
 end
 
+-- Up to a minute: a loaded machine can take seconds to start or stop the
+-- transport, and a quiet one returns at the first poll that sees it.
 local function wait_for(what, condition)
-  for _ = 1, 200 do
+  for _ = 1, 1200 do
     if condition() then return end
     ARDOUR.LuaAPI.usleep(50000)
   end

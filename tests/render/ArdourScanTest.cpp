@@ -42,13 +42,7 @@ TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
   const ScratchDir home;
   ChildProcess::Options options;
   options.clearEnvironment = true;
-  options.env = {{"HOME", home.Path().string()},
-                 {"LD_LIBRARY_PATH", kArdourLibraries},
-                 {"PATH", "/usr/bin:/bin"},
-                 // A module built with AddressSanitizer brings its runtime
-                 // along when the scanner loads it; the scanner itself is not
-                 // instrumented, and its own leaks are not ours to find.
-                 {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}};
+  options.env = {{"HOME", home.Path().string()}, {"LD_LIBRARY_PATH", kArdourLibraries}, {"PATH", "/usr/bin:/bin"}};
   options.timeoutSeconds = 60;
   const auto result = ChildProcess::Run({kScanner, "--force", FENDLE_BUNDLE_PATH}, options);
   ASSERT_EQ(result.status, 0) << result.out << result.err;

@@ -134,11 +134,7 @@ protected:
                    {"LD_LIBRARY_PATH", "/usr/lib/ardour7"},
                    {"ARDOUR_DATA_PATH", "/usr/share/ardour7"},
                    {"ARDOUR_CONFIG_PATH", "/etc/ardour7"},
-                   {"ARDOUR_DLL_PATH", "/usr/lib/ardour7"},
-                   // A module built with AddressSanitizer brings its runtime
-                   // along into Ardour, which is not instrumented; Ardour's
-                   // own leaks are not ours to find.
-                   {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}};
+                   {"ARDOUR_DLL_PATH", "/usr/lib/ardour7"}};
     options.workingDirectory = mDir.Path().string();
     options.timeoutSeconds = timeoutSeconds;
     return options;
