@@ -559,7 +559,6 @@ IGraphicsLinux::IGraphicsLinux(IGraphicsDelegate& delegate, int width, int heigh
 IGraphicsLinux::~IGraphicsLinux() { CloseWindow(); }
 
 bool IGraphicsLinux::OpenWindow(void* parent, IEventLoop* loop) {
-  mClosedWindow.reset();
   if (mWindow || !parent || !loop) {
     return false;
   }
@@ -572,8 +571,8 @@ bool IGraphicsLinux::OpenWindow(void* parent, IEventLoop* loop) {
   auto bracket = [this, w](void (XWindow::*callback)()) {
     w->Enter();
     (w->*callback)();
-    if (w->Leave() && mClosedWindow.get() == w) {
-      mClosedWindow.reset();
+    if (w->Leave()) {
+      std::erase_if(mClosedWindows, [w](const std::unique_ptr<XWindow>& closed) { return closed.get() == w; });
     }
   };
   if (!window->Open(
@@ -593,7 +592,7 @@ void IGraphicsLinux::CloseWindow() {
   EndInteraction();
   mWindow->Close();
   if (mWindow->InCallback()) {
-    mClosedWindow = std::move(mWindow);
+    mClosedWindows.push_back(std::move(mWindow));
   } else {
     mWindow.reset();
   }

@@ -3,6 +3,7 @@
 #include "graphics/IGraphics.h"
 
 #include <memory>
+#include <vector>
 
 // The editor as an X11 child of a host window. It opens a display connection
 // of its own and does all its work in callbacks of the host's event loop: the
@@ -35,6 +36,9 @@ private:
 
   std::unique_ptr<XWindow> mWindow;
   // A window closed from inside its own callback lives on, inert, until the
-  // callback has returned; this keeps it.
-  std::unique_ptr<XWindow> mClosedWindow;
+  // callback has returned; these keep them. More than one when a host closes
+  // and reopens the editor from inside a callback (a context menu's item)
+  // and closes the new window from inside one of its own before the first
+  // has returned.
+  std::vector<std::unique_ptr<XWindow>> mClosedWindows;
 };

@@ -36,6 +36,7 @@ public:
     call.poppedUp = true;
     call.x = x;
     call.y = y;
+    if (mOwner.onPopup) mOwner.onPopup();
     return kResultOk;
   }
 

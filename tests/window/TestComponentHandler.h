@@ -6,6 +6,7 @@
 #include "host/vst3/IEditController.h"
 #include "tools/vst3host/HostRefCount.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
 
   std::vector<EditCall> edits;
   std::vector<MenuCall> menus;
+  // Run inside popup, as a host's menu runs whatever its items do.
+  std::function<void()> onPopup;
   vst3::uint32 ExtraRefs() const { return mRefs.Count() - 1; }
   // Menus created and not yet released.
   int OpenMenus() const { return mOpenMenus; }

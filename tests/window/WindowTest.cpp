@@ -319,6 +319,28 @@ TEST_F(EditorWindow, RightPressAsksTheHostForTheParametersMenuAtTheMouse) {
   EXPECT_EQ(mHandler.menus.size(), 1u);
 }
 
+// A host whose menu closes and reopens the editor (to rebuild it, say) does
+// so inside the press that asked for the menu, twice over.
+TEST_F(EditorWindow, MenuThatClosesAndReopensTheEditorLeavesItWorking) {
+  ASSERT_TRUE(Attach());
+  int reopened = 0;
+  mHandler.onPopup = [&] {
+    ASSERT_EQ(mView->removed(), kResultTrue);
+    ASSERT_EQ(mView->attached(mWindow->Parent(), kPlatformTypeX11EmbedWindowID), kResultTrue);
+    ++reopened;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    mWindow->Click(kKnobX, kKnobY, 3);
+    SettleUntil([&] { return reopened == round; });
+    ASSERT_EQ(reopened, round);
+  }
+  mHandler.onPopup = nullptr;
+  EXPECT_EQ(mWindow->ChildCount(), 1);
+  mWindow->Click(kSwitchX, kSwitchY);
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
+  EXPECT_EQ(Value(kMiddleSide), 1.0);
+}
+
 TEST_F(EditorWindowWithoutMenus, RightPressDoesNothingWhenTheHostHasNoMenus) {
   ASSERT_TRUE(Attach());
   mWindow->Click(kKnobX, kKnobY, 3);
