@@ -56,11 +56,18 @@ PluginInstance::PluginInstance(const std::string& modulePath)
     : PluginInstance(std::make_shared<const vst3host::VstModule>(modulePath), modulePath) {}
 
 PluginInstance::PluginInstance(std::shared_ptr<const vst3host::VstModule> module, const std::string& modulePath)
-    : mModule(std::move(module)) {
+    : mModule(std::move(module)), mFactory(mModule->Factory()) {
   const std::lock_guard lock(LifecycleMutex());
   CreateInstance();
   ReadParameters();
   ReadIdentity(modulePath);
+}
+
+PluginInstance::PluginInstance(vst3::IPluginFactory& factory) : mFactory(&factory) {
+  const std::lock_guard lock(LifecycleMutex());
+  CreateInstance();
+  ReadParameters();
+  ReadIdentity("");
 }
 
 PluginInstance::~PluginInstance() {
@@ -82,7 +89,7 @@ void PluginInstance::Check(vst3::tresult result, const char* call) const {
 }
 
 void PluginInstance::CreateInstance() {
-  vst3::IPluginFactory* factory = mModule->Factory();
+  vst3::IPluginFactory* factory = mFactory;
   const vst3::int32 count = factory->countClasses();
   for (vst3::int32 i = 0; i < count && !mComponent; ++i) {
     vst3::PClassInfo info{};
@@ -113,8 +120,8 @@ void PluginInstance::CreateInstance() {
 
 void PluginInstance::ReadIdentity(const std::string& modulePath) {
   mIdentity.path = modulePath;
-  mIdentity.binary = mModule->BinaryPath();
-  vst3::IPluginFactory* factory = mModule->Factory();
+  mIdentity.binary = mModule ? mModule->BinaryPath() : std::string();
+  vst3::IPluginFactory* factory = mFactory;
   vst3::PFactoryInfo info{};
   if (factory->getFactoryInfo(&info) == vst3::kResultOk) {
     mIdentity.factoryVendor = FixedText(info.vendor, sizeof info.vendor);

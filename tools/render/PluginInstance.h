@@ -31,6 +31,9 @@ public:
   // An instance of a module loaded once for several.
   // modulePath: how the user named it, for the identity.
   PluginInstance(std::shared_ptr<const vst3host::VstModule> module, const std::string& modulePath);
+  // An instance from a factory the caller has already (linked in rather
+  // than loaded); it stays the caller's and must outlive this object.
+  explicit PluginInstance(vst3::IPluginFactory& factory);
   // Stops processing if it runs, terminates and releases the instance; the
   // module unloads with its last instance.
   ~PluginInstance();
@@ -72,6 +75,7 @@ private:
 
   std::shared_ptr<const vst3host::VstModule> mModule;
   ModuleIdentity mIdentity;
+  vst3::IPluginFactory* mFactory = nullptr;
   vst3host::HostApplication mHostContext{"fendle-render"};
   vst3host::ParameterChanges mChanges;
   vst3host::InterfacePtr<vst3::IComponent> mComponent;

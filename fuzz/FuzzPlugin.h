@@ -1,0 +1,47 @@
+#pragma once
+#include "host/vst3/IAudioProcessor.h"
+#include "host/vst3/IComponent.h"
+#include "host/vst3/IEditController.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/InterfacePtr.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fuzz {
+
+// One instance of the compressor, made through the module's own
+// GetPluginFactory linked into the fuzzer and initialised as a host does.
+// Every fuzz input gets a fresh one, so that a finding replays alone.
+class FuzzPlugin {
+public:
+  FuzzPlugin();
+  ~FuzzPlugin();
+  FuzzPlugin(const FuzzPlugin&) = delete;
+  FuzzPlugin& operator=(const FuzzPlugin&) = delete;
+
+  vst3::IComponent& Component() const { return *mComponent.Get(); }
+  vst3::IAudioProcessor& Processor() const { return *mProcessor.Get(); }
+  vst3::IEditController& Controller() const { return *mController.Get(); }
+  // The host's parameter list as the controller reported it after initialize.
+  const std::vector<vst3::ParameterInfo>& Parameters() const { return mParameters; }
+
+  // Every parameter the host sees has a finite normalised value in [0, 1]
+  // and a finite plain value within its range.
+  void CheckParameters() const;
+  // getState gives the fixed 140-byte layout of finite values within range
+  // and a bypass word of 0 or 1; the bytes are returned.
+  std::vector<std::uint8_t> CheckedState() const;
+  // Stereo buses, then set-up, activation and processing on; false when the
+  // plug-in refused one of them.
+  bool Start(vst3::int32 sampleSize, vst3::int32 maxBlock, double rate) const;
+
+private:
+  vst3host::HostApplication mContext{"fendle fuzz"};
+  vst3host::InterfacePtr<vst3::IComponent> mComponent;
+  vst3host::InterfacePtr<vst3::IAudioProcessor> mProcessor;
+  vst3host::InterfacePtr<vst3::IEditController> mController;
+  std::vector<vst3::ParameterInfo> mParameters;
+};
+
+}  // namespace fuzz
