@@ -43,6 +43,27 @@ FuzzPlugin::FuzzPlugin() {
   for (vst3::int32 i = 0; i < count; ++i) {
     FUZZ_CHECK(mController->getParameterInfo(i, mParameters[static_cast<std::size_t>(i)]) == vst3::kResultOk);
   }
+  mDefaultState = CheckedState();
+}
+
+FuzzPlugin& FuzzPlugin::Shared() {
+  static FuzzPlugin plug;
+  return plug;
+}
+
+void FuzzPlugin::Reset(bool freshFilters) {
+  mProcessor->setProcessing(0);
+  mComponent->setActive(0);
+  vst3host::MemoryStream defaults(mDefaultState);
+  FUZZ_CHECK(mController->setControllerState(&defaults) == vst3::kResultOk);
+  if (!freshFilters) {
+    return;
+  }
+  vst3::SpeakerArrangement in = vst3::SpeakerArr::kStereo;
+  vst3::SpeakerArrangement out = vst3::SpeakerArr::kStereo;
+  FUZZ_CHECK(mProcessor->setBusArrangements(&in, 1, &out, 1) == vst3::kResultTrue);
+  vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kBaseBlock, kBaseRate};
+  FUZZ_CHECK(mProcessor->setupProcessing(setup) == vst3::kResultOk);
 }
 
 FuzzPlugin::~FuzzPlugin() {

@@ -12,9 +12,13 @@ namespace fuzz {
 
 // One instance of the compressor, made through the module's own
 // GetPluginFactory linked into the fuzzer and initialised as a host does.
-// Every fuzz input gets a fresh one, so that a finding replays alone.
 class FuzzPlugin {
 public:
+  // Each fuzzing process reuses one instance, brought back by Reset before
+  // every input: building one (its gain tables above all) costs far more
+  // than most inputs.
+  static FuzzPlugin& Shared();
+
   FuzzPlugin();
   ~FuzzPlugin();
   FuzzPlugin(const FuzzPlugin&) = delete;
@@ -32,6 +36,16 @@ public:
   // getState gives the fixed 140-byte layout of finite values within range
   // and a bypass word of 0 or 1; the bytes are returned.
   std::vector<std::uint8_t> CheckedState() const;
+  // Processing off, inactive, the default state restored and a set-up at
+  // kBaseRate, 32-bit, blocks up to kBaseBlock. A rate no input sets up
+  // directly, so that the first set-up an input makes starts every filter
+  // afresh.
+  // Without fresh filters only the settings and the activation go back;
+  // what the filters remember of earlier audio stays.
+  void Reset(bool freshFilters = true);
+  static constexpr vst3::int32 kBaseBlock = 512;
+  static constexpr double kBaseRate = 22051.0;
+
   // Stereo buses, then set-up, activation and processing on; false when the
   // plug-in refused one of them.
   bool Start(vst3::int32 sampleSize, vst3::int32 maxBlock, double rate) const;
@@ -42,6 +56,7 @@ private:
   vst3host::InterfacePtr<vst3::IAudioProcessor> mProcessor;
   vst3host::InterfacePtr<vst3::IEditController> mController;
   std::vector<vst3::ParameterInfo> mParameters;
+  std::vector<std::uint8_t> mDefaultState;
 };
 
 }  // namespace fuzz

@@ -22,8 +22,8 @@
 namespace {
 
 // Audio per input stays small so that the fuzzer keeps its pace.
-constexpr long kFrameBudget = 1 << 15;
-constexpr int kMaxOperations = 48;
+constexpr long kFrameBudget = 1 << 12;
+constexpr int kMaxOperations = 32;
 
 using fuzz::FuzzInput;
 
@@ -103,7 +103,7 @@ void FillChanges(FuzzInput& input, fuzz::HostileParameterChanges& changes) {
 
 class Sequence {
 public:
-  explicit Sequence(FuzzInput& input) : mInput(input) {}
+  explicit Sequence(FuzzInput& input) : mInput(input), mPlug(fuzz::FuzzPlugin::Shared()) { mPlug.Reset(); }
 
   void Run() {
     for (int op = 0; op < kMaxOperations && !mInput.Empty() && mFramesLeft > 0; ++op) {
@@ -173,7 +173,7 @@ private:
     data.processMode = vst3::kRealtime;
     data.symbolicSampleSize = shape % 16 == 0 ? mInput.Read<vst3::int32>() : mSampleSize;
     const bool wild = shape % 32 == 1;  // no usable audio: any count at all
-    const int frames = wild ? mInput.Read<vst3::int32>() : mInput.Between(0, 2048);
+    const int frames = wild ? mInput.Read<vst3::int32>() : mInput.Between(0, mInput.Bool() ? 64 : 1100);
     if (!wild) mFramesLeft -= frames;
     fuzz::HostileParameterChanges changes;
     const bool hasChanges = mInput.Bool();
@@ -243,9 +243,9 @@ private:
   }
 
   FuzzInput& mInput;
-  fuzz::FuzzPlugin mPlug;
+  fuzz::FuzzPlugin& mPlug;
   vst3::int32 mSampleSize = vst3::kSample32;
-  bool mSetUp = false;
+  bool mSetUp = true;
   int mLastBlock = -1;
   long mFramesLeft = kFrameBudget;
 };

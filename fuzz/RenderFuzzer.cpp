@@ -78,7 +78,11 @@ void RenderSteps(const render::RenderOptions& options, const std::vector<std::ui
   render::FilePaths::Directory(options.outputPath);
   render::FilePaths::WithoutExtension(options.inputPath);
 
-  render::PluginInstance plugin(Factory());
+  // One instance per fuzzing process, brought back to its defaults: a new
+  // one costs more than the rest of the input.
+  static render::PluginInstance plugin(Factory());
+  static const std::vector<std::uint8_t> defaults = plugin.SaveState();
+  plugin.RestoreState(defaults);
   for (const std::string& text : options.settings) {
     try {
       const render::ParameterSetting setting = render::ParameterSetting::Resolve(text, plugin);

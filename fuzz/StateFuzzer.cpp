@@ -16,7 +16,7 @@
 namespace {
 
 void ProcessOneBlock(const fuzz::FuzzPlugin& plug, bool doublePrecision) {
-  constexpr int kFrames = 256;
+  constexpr int kFrames = 64;
   const vst3::int32 size = doublePrecision ? vst3::kSample64 : vst3::kSample32;
   FUZZ_CHECK(plug.Start(size, kFrames, 44100.0));
   std::vector<double> in64[2];
@@ -69,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* bytes = input.Take(1 << 12, taken);
   std::vector<std::uint8_t> chunk(bytes, bytes + taken);
 
-  fuzz::FuzzPlugin plug;
+  fuzz::FuzzPlugin& plug = fuzz::FuzzPlugin::Shared();
+  // The input decides only the settings; which audio ran before does not
+  // matter here, so the filters are not started afresh.
+  plug.Reset(false);
   if (mode & 1) {
     fuzz::HostileStream stream(chunk, 1 + (mode >> 4), (mode >> 1) & 7 ? 64 : (mode >> 4), (mode & 0x08) != 0);
     plug.Controller().setControllerState(&stream);

@@ -69,7 +69,7 @@ void CheckConversions(fuzz::FuzzPlugin& plug, vst3::ParamID id, double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::FuzzPlugin plug;  // nothing here changes the instance
+  fuzz::FuzzPlugin& plug = fuzz::FuzzPlugin::Shared();  // nothing here changes it
   fuzz::FuzzInput input(data, size);
   std::vector<vst3::ParamID> ids;
   for (const vst3::ParameterInfo& info : plug.Parameters()) ids.push_back(info.id);

@@ -1,8 +1,10 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <sanitizer/allocator_interface.h>
-
 #include <cstddef>
+
+// Declared here: GCC's sanitizer runtimes have it, but GCC ships no header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 namespace testsupport {
 namespace {
