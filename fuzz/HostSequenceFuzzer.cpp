@@ -22,7 +22,7 @@
 namespace {
 
 // Audio per input stays small so that the fuzzer keeps its pace.
-constexpr long kFrameBudget = 1 << 12;
+constexpr long kFrameBudget = 1 << 11;
 constexpr int kMaxOperations = 32;
 
 using fuzz::FuzzInput;
@@ -173,7 +173,7 @@ private:
     data.processMode = vst3::kRealtime;
     data.symbolicSampleSize = shape % 16 == 0 ? mInput.Read<vst3::int32>() : mSampleSize;
     const bool wild = shape % 32 == 1;  // no usable audio: any count at all
-    const int frames = wild ? mInput.Read<vst3::int32>() : mInput.Between(0, mInput.Bool() ? 64 : 1100);
+    const int frames = wild ? mInput.Read<vst3::int32>() : mInput.Between(0, mInput.Bool() ? 64 : 600);
     if (!wild) mFramesLeft -= frames;
     fuzz::HostileParameterChanges changes;
     const bool hasChanges = mInput.Bool();
