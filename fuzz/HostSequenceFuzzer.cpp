@@ -4,8 +4,8 @@
 // queues with any points, audio with NaN, infinities, subnormals and huge
 // values, and parameter and state calls between blocks. Host buffers are
 // sized exactly, so that the address sanitizer sees any access outside
-// them. Finite audio in must give finite audio out, and a block that
-// repeats the one before (same frames, no changes) must allocate nothing.
+// them. Finite audio in must give finite audio out, and no process call may
+// allocate.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPlugin.h"
@@ -137,7 +137,6 @@ private:
     if (mPlug.Processor().setupProcessing(setup) == vst3::kResultOk) {
       mSampleSize = setup.symbolicSampleSize;
       mSetUp = true;
-      mLastBlock = -1;
     }
   }
 
@@ -158,7 +157,6 @@ private:
       vst3host::MemoryStream stream(std::vector<std::uint8_t>(bytes, bytes + n));
       mPlug.Controller().setControllerState(&stream);
     }
-    mLastBlock = -1;
   }
 
   void Arrangement() {
@@ -183,19 +181,27 @@ private:
     if (wild) {
       data.numInputs = mInput.Between(-1, 2);
       data.numOutputs = mInput.Between(-1, 2);
-      mPlug.Processor().process(data);
-      mLastBlock = -1;
+      CountedProcess(data);
       return;
     }
     if (data.symbolicSampleSize == vst3::kSample64) {
-      ProcessWith<double>(data, frames, hasChanges);
+      ProcessWith<double>(data, frames);
     } else {
-      ProcessWith<float>(data, frames, hasChanges);
+      ProcessWith<float>(data, frames);
     }
   }
 
+  // The set-up sized everything a block can need, whatever its size, wiring
+  // or changes: process allocates nothing, ever.
+  vst3::tresult CountedProcess(vst3::ProcessData& data) {
+    testsupport::AllocationCounter::Scope allocations;
+    const vst3::tresult result = mPlug.Processor().process(data);
+    FUZZ_CHECK(allocations.Count() == 0);
+    return result;
+  }
+
   template <class Sample>
-  void ProcessWith(vst3::ProcessData& data, int frames, bool hasChanges) {
+  void ProcessWith(vst3::ProcessData& data, int frames) {
     const std::uint8_t layout = mInput.Byte();
     const bool usual = layout < 160;
     const int inChannels = usual ? 2 : mInput.Between(-1, 5);
@@ -224,19 +230,13 @@ private:
     data.outputs = (layout & 64) && !usual ? nullptr : &buses[1];
     const bool finiteIn = AllFinite(in, 2, frames);
 
-    // A block that repeats the previous one, at the same wiring, has nothing
-    // left to size.
-    const bool repeat = frames == mLastBlock && !hasChanges;
-    testsupport::AllocationCounter::Scope allocations;
-    const vst3::tresult result = mPlug.Processor().process(data);
-    FUZZ_CHECK(!repeat || allocations.Count() == 0);
+    const vst3::tresult result = CountedProcess(data);
 
     const bool stereo = data.numInputs == 1 && data.numOutputs == 1 && data.inputs && data.outputs &&
                         inChannels >= 2 && outChannels >= 2 && in.pointers[0] && in.pointers[1] &&
                         out.pointers[0] && out.pointers[1];
     const bool processed = result == vst3::kResultOk && stereo && frames > 0 && mSetUp &&
                            data.symbolicSampleSize == mSampleSize;
-    mLastBlock = processed ? frames : -1;
     if (processed && finiteIn) {
       FUZZ_CHECK(AllFinite(inPlace ? in : out, 2, frames));
     }
@@ -246,7 +246,6 @@ private:
   fuzz::FuzzPlugin& mPlug;
   vst3::int32 mSampleSize = vst3::kSample32;
   bool mSetUp = true;
-  int mLastBlock = -1;
   long mFramesLeft = kFrameBudget;
 };
 

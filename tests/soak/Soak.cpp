@@ -3,7 +3,7 @@
 // sizes, both sample sizes and a few rates. Built only with the address
 // sanitizer, whose allocator hooks count the heap allocations made inside
 // process. Fails when a process call is refused, an output sample is not
-// finite, or a block allocates after the warm-up of its set-up.
+// finite, or a block allocates, the first after a set-up included.
 //
 //   fendle-soak [SECONDS]   seconds of audio (default 3600)
 #include "tests/module/PluginHost.h"
@@ -26,11 +26,8 @@ constexpr int kParams = 17;
 constexpr int kSwitches = 4;
 // Audio seconds between set-ups, each with a new rate and sample size.
 constexpr double kSegmentSeconds = 30.0;
-// Blocks before counting starts after a set-up: one block of the largest
-// size in each wiring sizes every buffer the graph can use. Zero once the
-// set-up itself sizes them.
-constexpr bool kWarmUpPerWiring = true;
-
+// The set-up sizes every buffer for the largest block in every wiring, so
+// counting starts with the first block after it.
 struct Totals {
   long long frames = 0;
   long long blocks = 0;
@@ -78,14 +75,6 @@ private:
   template <class Sample>
   bool RunSegment(double rate, double seconds) {
     StereoBuffers<Sample> buffers(kMaxBlock);
-    if (kWarmUpPerWiring) {
-      for (int wiring = 0; wiring < 1 << kSwitches; ++wiring) {
-        mChanges.Clear();
-        for (int s = 0; s < kSwitches; ++s) mChanges.Add(static_cast<ParamID>(s), 0, static_cast<double>((wiring >> s) & 1));
-        FillTestSignal(buffers, kMaxBlock, static_cast<int>(mTotals.frames % 100000));
-        if (mHost.Process(buffers, kMaxBlock, &mChanges) != kResultOk) return Fail("warm-up block refused");
-      }
-    }
     const auto frames = static_cast<long long>(seconds * rate);
     for (long long done = 0; done < frames;) {
       const int n = static_cast<int>(std::min<long long>(1 + mRandom() % kMaxBlock, frames - done));
