@@ -317,6 +317,16 @@ bool HasUsableAudio(const ProcessData& data) {
   return false;
 }
 
+// The plug-in's output as the host's sample type. Audio beyond its range (a
+// huge input through the make-up gain) would reach the host as infinity,
+// and arithmetic on such values can give NaN: the largest finite sample
+// and silence are what the host gets instead.
+template <class Sample>
+Sample HostSample(double v) {
+  constexpr double kLargest = std::numeric_limits<Sample>::max();
+  return static_cast<Sample>(std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest));
+}
+
 template <class Sample>
 void ZeroExtraOutputs(const AudioBusBuffers& bus, int firstChannel, int offset, int frames) {
   Sample** channels = Channels<Sample>(bus);
@@ -420,6 +430,9 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
     double* inputs[2] = {in[0] + offset, in[1] + offset};
     double* outputs[2] = {out[0] + offset, out[1] + offset};
     ProcessDoubles(inputs, outputs, frames);
+    for (double* channel : outputs) {
+      std::transform(channel, channel + frames, channel, HostSample<Sample64>);
+    }
     ZeroExtraOutputs<Sample64>(data.outputs[0], 2, offset, frames);
     return;
   }
@@ -434,7 +447,7 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
   ProcessDoubles(inputs, outputs, frames);
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < frames; ++i) {
-      out[c][offset + i] = static_cast<Sample32>(outputs[c][i]);
+      out[c][offset + i] = HostSample<Sample32>(outputs[c][i]);
     }
   }
   ZeroExtraOutputs<Sample32>(data.outputs[0], 2, offset, frames);

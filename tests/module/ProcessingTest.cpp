@@ -583,3 +583,46 @@ TEST(Processing, AtRatioOneTheOutputIsTheInputFromTheFirstFrameOfEveryActivation
   CheckRatioOneIsTransparentAcrossRateChanges<float>(kSample32);
   CheckRatioOneIsTransparentAcrossRateChanges<double>(kSample64);
 }
+
+TEST(Processing, OutputIsFiniteWhateverTheInput) {
+  // A finite but huge input through the make-up gain overflows the sample
+  // type; in middle/side, huge opposite channels give inf - inf. Neither an
+  // infinity nor a NaN may reach the host, nor may a NaN in the input.
+  constexpr double kHuge64 = std::numeric_limits<double>::max() / 4;
+  constexpr double kHuge32 = std::numeric_limits<float>::max() / 4;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ParamID, double>> settings;
+    double left;
+    double right;
+  } cases[] = {
+      {"huge through +40 dB at ratio 1", {{7, 0.0}, {9, 1.0}, {13, 0.0}, {15, 1.0}}, 1.0, 1.0},
+      {"huge opposite channels in middle/side", {{0, 1.0}, {9, 1.0}, {15, 1.0}}, 1.0, -1.0},
+      {"NaN input", {}, kNaN, 0.5},
+  };
+  for (const Case& c : cases) {
+    for (int32 size : {kSample32, kSample64}) {
+      PluginHost host;
+      ASSERT_TRUE(host.Ready() && host.Start(64, size));
+      vst3host::ParameterChanges changes;
+      for (const auto& [id, value] : c.settings) changes.Add(id, 0, value);
+      ASSERT_EQ(host.Flush(&changes, size), kResultOk);
+      auto run = [&](auto sample, double huge) {
+        using Sample = decltype(sample);
+        StereoBuffers<Sample> buffers(64);
+        for (int i = 0; i < 64; ++i) {
+          buffers.in[0][i] = static_cast<Sample>(std::isnan(c.left) ? c.left : c.left * huge);
+          buffers.in[1][i] = static_cast<Sample>(c.right * (std::isnan(c.left) ? 1.0 : huge));
+        }
+        for (int block = 0; block < 3; ++block) {
+          ASSERT_EQ(host.Process(buffers, 64), kResultOk);
+          for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+              ASSERT_TRUE(std::isfinite(static_cast<double>(buffers.out[ch][i]))) << c.what << " " << size << " " << i;
+        }
+      };
+      if (size == kSample32) run(float{}, kHuge32);
+      else run(double{}, kHuge64);
+    }
+  }
+}
