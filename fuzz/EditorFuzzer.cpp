@@ -2,8 +2,8 @@
 // with redraws in between. Every edit the host hears must be a finite
 // normalised value inside a begun gesture, gestures must end, and afterwards
 // every control and every parameter must be within range and the state
-// chunk well formed. The view a host would open is not offered through VST3 yet,
-// so the editor is reached through the instance's own framework object.
+// chunk well formed. The view a host opens needs a window; the same editor
+// offscreen is reached through the instance's own framework object.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPlugin.h"
