@@ -9,7 +9,7 @@
 #include "fuzz/FuzzPlugin.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
-#include "host/IPlugVST3.h"
+#include "host/vst3adapter/IPlugVST3.h"
 
 #include <cmath>
 #include <cstdint>

@@ -232,11 +232,10 @@ private:
 
     const vst3::tresult result = CountedProcess(data);
 
-    const bool stereo = data.numInputs == 1 && data.numOutputs == 1 && data.inputs && data.outputs &&
-                        inChannels >= 2 && outChannels >= 2 && in.pointers[0] && in.pointers[1] &&
-                        out.pointers[0] && out.pointers[1];
-    const bool processed = result == vst3::kResultOk && stereo && frames > 0 && mSetUp &&
-                           data.symbolicSampleSize == mSampleSize;
+    const bool stereo = data.numInputs == 1 && data.numOutputs == 1 && data.inputs && data.outputs && inChannels >= 2 &&
+                        outChannels >= 2 && in.pointers[0] && in.pointers[1] && out.pointers[0] && out.pointers[1];
+    const bool processed =
+        result == vst3::kResultOk && stereo && frames > 0 && mSetUp && data.symbolicSampleSize == mSampleSize;
     if (processed && finiteIn) {
       FUZZ_CHECK(AllFinite(inPlace ? in : out, 2, frames));
     }

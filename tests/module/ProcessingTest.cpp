@@ -621,8 +621,10 @@ TEST(Processing, OutputIsFiniteWhateverTheInput) {
               ASSERT_TRUE(std::isfinite(static_cast<double>(buffers.out[ch][i]))) << c.what << " " << size << " " << i;
         }
       };
-      if (size == kSample32) run(float{}, kHuge32);
-      else run(double{}, kHuge64);
+      if (size == kSample32)
+        run(float{}, kHuge32);
+      else
+        run(double{}, kHuge64);
     }
   }
 }
