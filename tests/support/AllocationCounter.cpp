@@ -3,6 +3,7 @@
 #include <cstddef>
 
 // Declared here: GCC's sanitizer runtimes have it, but GCC ships no header.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime's name
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
                                                          void (*freeHook)(const volatile void*));
 
