@@ -41,7 +41,7 @@ FuzzPlugin::FuzzPlugin() {
   FUZZ_CHECK(count == kNumParams + 2);
   mParameters.resize(static_cast<std::size_t>(count));
   for (vst3::int32 i = 0; i < count; ++i) {
-    FUZZ_CHECK(mController->getParameterInfo(i, mParameters[static_cast<std::size_t>(i)]) == vst3::kResultOk);
+    FUZZ_CHECK(mController->getParameterInfo(i, &mParameters[static_cast<std::size_t>(i)]) == vst3::kResultOk);
   }
   mDefaultState = CheckedState();
 }
@@ -63,7 +63,7 @@ void FuzzPlugin::Reset(bool freshFilters) {
   vst3::SpeakerArrangement out = vst3::SpeakerArr::kStereo;
   FUZZ_CHECK(mProcessor->setBusArrangements(&in, 1, &out, 1) == vst3::kResultTrue);
   vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kBaseBlock, kBaseRate};
-  FUZZ_CHECK(mProcessor->setupProcessing(setup) == vst3::kResultOk);
+  FUZZ_CHECK(mProcessor->setupProcessing(&setup) == vst3::kResultOk);
 }
 
 FuzzPlugin::~FuzzPlugin() {
@@ -109,7 +109,7 @@ bool FuzzPlugin::Start(vst3::int32 sampleSize, vst3::int32 maxBlock, double rate
   vst3::SpeakerArrangement out = vst3::SpeakerArr::kStereo;
   vst3::ProcessSetup setup{vst3::kRealtime, sampleSize, maxBlock, rate};
   return mProcessor->setBusArrangements(&in, 1, &out, 1) == vst3::kResultTrue &&
-         mProcessor->setupProcessing(setup) == vst3::kResultOk && mComponent->setActive(1) == vst3::kResultOk &&
+         mProcessor->setupProcessing(&setup) == vst3::kResultOk && mComponent->setActive(1) == vst3::kResultOk &&
          mProcessor->setProcessing(1) == vst3::kResultOk;
 }
 

@@ -134,7 +134,7 @@ private:
     // would report.
     setup.maxSamplesPerBlock = mInput.Byte() % 8 == 0 ? -mInput.Between(0, 1 << 30) : mInput.Between(1, 4096);
     setup.sampleRate = mInput.Bool() ? mInput.Number() : 8000.0 * mInput.Between(1, 48);
-    if (mPlug.Processor().setupProcessing(setup) == vst3::kResultOk) {
+    if (mPlug.Processor().setupProcessing(&setup) == vst3::kResultOk) {
       mSampleSize = setup.symbolicSampleSize;
       mSetUp = true;
     }
@@ -195,7 +195,7 @@ private:
   // or changes: process allocates nothing, ever.
   vst3::tresult CountedProcess(vst3::ProcessData& data) {
     testsupport::AllocationCounter::Scope allocations;
-    const vst3::tresult result = mPlug.Processor().process(data);
+    const vst3::tresult result = mPlug.Processor().process(&data);
     FUZZ_CHECK(allocations.Count() == 0);
     return result;
   }

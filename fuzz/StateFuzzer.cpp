@@ -52,7 +52,7 @@ void ProcessOneBlock(const fuzz::FuzzPlugin& plug, bool doublePrecision) {
   data.numInputs = data.numOutputs = 1;
   data.inputs = &in;
   data.outputs = &out;
-  FUZZ_CHECK(plug.Processor().process(data) == vst3::kResultOk);
+  FUZZ_CHECK(plug.Processor().process(&data) == vst3::kResultOk);
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < kFrames; ++i) {
       FUZZ_CHECK(std::isfinite(doublePrecision ? out64[c][i] : static_cast<double>(out32[c][i])));

@@ -47,7 +47,7 @@ void CheckDisplayText(fuzz::FuzzPlugin& plug, vst3::ParamID id, double normalize
   const vst3::TChar* end = std::find(text.get(), text.get() + kTextUnits, vst3::TChar(0));
   FUZZ_CHECK(end != text.get() + kTextUnits);
   double back = -1.0;
-  FUZZ_CHECK(plug.Controller().getParamValueByString(id, text.get(), back) == vst3::kResultOk);
+  FUZZ_CHECK(plug.Controller().getParamValueByString(id, text.get(), &back) == vst3::kResultOk);
   CheckReadNumber(vst3::kResultOk, back);
 }
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const vst3::ParamID id : ids) {
     double normalized = -1.0;
-    CheckReadNumber(plug.Controller().getParamValueByString(id, text.get(), normalized), normalized);
+    CheckReadNumber(plug.Controller().getParamValueByString(id, text.get(), &normalized), normalized);
     CheckDisplayText(plug, id, value);
     CheckConversions(plug, id, value);
   }
