@@ -12,3 +12,9 @@ struct ResourceBytes {
 
 // The module's embedded resource of type "PNG" under this identifier (101-104); empty when absent.
 ResourceBytes FindPngResource(int id);
+
+#if defined(_WIN32)
+// The instance handle of the module whose resources FindPngResource reads;
+// until it is set, the binary FindPngResource is linked into.
+void SetResourceModule(void* module);
+#endif

@@ -9,9 +9,19 @@ namespace {
 // Hosts may nest entry and exit calls; only the first entry initialises.
 std::atomic<int> gEntryCount{0};
 
+// One step, so that two threads leaving at once cannot take the count below
+// zero.
+void LeaveOnce() {
+  int count = gEntryCount.load();
+  while (count > 0 && !gEntryCount.compare_exchange_weak(count, count - 1)) {
+  }
+}
+
 }  // namespace
 
 #if defined(_WIN32)
+#include "graphics/ModuleResources.h"
+
 #include <windows.h>
 
 namespace {
@@ -31,15 +41,14 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" __declspec(dllexport) bool InitDll() {
   if (gEntryCount++ == 0) {
     PluginFactory::SetModuleHandle(gInstance);
+    SetResourceModule(gInstance);
   }
   return true;
 }
 
 // Host's thread, before FreeLibrary.
 extern "C" __declspec(dllexport) bool ExitDll() {
-  if (gEntryCount > 0) {
-    --gEntryCount;
-  }
+  LeaveOnce();
   return true;
 }
 
@@ -63,9 +72,7 @@ FENDLE_EXPORT bool ModuleEntry(void* sharedLibraryHandle) {
 
 // Host's thread, before dlclose.
 FENDLE_EXPORT bool ModuleExit() {
-  int count = gEntryCount.load();
-  while (count > 0 && !gEntryCount.compare_exchange_weak(count, count - 1)) {
-  }
+  LeaveOnce();
   return true;
 }
 
