@@ -16,6 +16,7 @@
 // 32-bit count and entries of a 4-character ID, a 64-bit offset and a 64-bit
 // size. The one entry is "Cont", the 140 bytes of the controller's state;
 // there is no "Comp", as the component keeps no state of its own.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -117,7 +118,8 @@ inline std::optional<std::vector<std::uint8_t>> ContainerEntry(const std::vector
         container.size() - static_cast<std::uint64_t>(offset) < static_cast<std::uint64_t>(size)) {
       return std::nullopt;
     }
-    return std::vector<std::uint8_t>(container.begin() + offset, container.begin() + offset + size);
+    const auto first = container.begin() + static_cast<std::ptrdiff_t>(offset);
+    return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(size));
   }
   return std::nullopt;
 }

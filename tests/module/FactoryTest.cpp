@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <set>
@@ -16,6 +20,7 @@ using namespace vst3;
 
 namespace {
 
+#if !defined(_WIN32)
 std::set<std::string> ExportedSymbols(const std::string& binary) {
   std::set<std::string> names;
   const std::string command = "nm -D --defined-only '" + binary + "' 2>/dev/null";
@@ -31,11 +36,17 @@ std::set<std::string> ExportedSymbols(const std::string& binary) {
   ::pclose(pipe);
   return names;
 }
+#endif
 
-using GetFactoryFunction = IPluginFactory* (*)();
+using GetFactoryFunction = IPluginFactory*(PLUGIN_API*)();
 
 GetFactoryFunction GetPluginFactoryOfModule() {
+#if defined(_WIN32)
+  const FARPROC address = ::GetProcAddress(static_cast<HMODULE>(Module().Handle()), "GetPluginFactory");
+  return reinterpret_cast<GetFactoryFunction>(reinterpret_cast<void*>(address));
+#else
   return reinterpret_cast<GetFactoryFunction>(::dlsym(Module().Handle(), "GetPluginFactory"));
+#endif
 }
 
 template <std::size_t N>
@@ -48,10 +59,13 @@ bool ZeroAfterText(const char (&field)[N]) {
 
 }  // namespace
 
+// The Windows export table is read with objdump (tests/windows).
+#if !defined(_WIN32)
 TEST(Factory, ModuleExportsOnlyTheThreeEntryPoints) {
   EXPECT_EQ(ExportedSymbols(Module().BinaryPath()),
             (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
 }
+#endif
 
 TEST(Factory, GetPluginFactoryHandsOutTheSameFactoryWithOneMoreReference) {
   GetFactoryFunction get = GetPluginFactoryOfModule();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -94,7 +95,7 @@ double PointerDegrees(const Decoded& strip, int frame) {
     }
   }
   if (n == 0) return NAN;
-  return std::atan2(sx, -sy) * 180.0 / M_PI;
+  return std::atan2(sx, -sy) * 180.0 / std::numbers::pi;
 }
 
 struct Expected {

@@ -111,7 +111,7 @@ TEST(State, RandomChunksRestoreIntoRangeAndTheGraphKeepsProducingFiniteAudio) {
     }
     const std::uint64_t word = random();
     std::memcpy(bytes.data() + 136, &word, 4);
-    bytes.resize(random() % 8 == 0 ? random() % 140 : 140);
+    bytes.resize(static_cast<std::size_t>(random() % 8 == 0 ? random() % 140 : 140));
 
     const Bytes previous = Saved(plug);
     TestStream stream(bytes);
