@@ -358,6 +358,14 @@ void IGraphics::CommitPrompt() {
   }
 }
 
+void IGraphics::CommitPromptText(const std::string& text) {
+  if (!mPromptControl) {
+    return;
+  }
+  mPrompt.Start(text);
+  CommitPrompt();
+}
+
 void IGraphics::ClosePrompt() {
   // The rectangle is redrawn without the box at the next refresh.
   mPromptControl = nullptr;

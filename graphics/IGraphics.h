@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class IControl;
@@ -85,7 +86,14 @@ public:
   void PromptUserInput(IControl& control, const IRECT& rect);
   bool IsPrompting() const { return mPromptControl != nullptr; }
   const TextPrompt& GetPrompt() const { return mPrompt; }
-  bool OnKeyDown(int key, const IMouseMod& mod);
+  // Where the open prompt is and how it reads (its style's font and colours).
+  const IRECT& GetPromptRect() const { return mPromptRect; }
+  const IText& GetPromptText() const { return mPromptText; }
+  virtual bool OnKeyDown(int key, const IMouseMod& mod);
+  // A platform's own edit box in place of the drawn prompt accepted text: it
+  // is read exactly as text typed into the prompt would be, and the prompt
+  // closes.
+  void CommitPromptText(const std::string& text);
   // Cancels an open prompt.
   void OnFocusLost();
   // The window goes away: the prompt is cancelled, a held button let go and

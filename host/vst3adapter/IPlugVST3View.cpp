@@ -38,6 +38,7 @@ int PromptKey(char16 key, int16 keyCode) {
   return key >= 0x20 && key < 0x7F ? static_cast<int>(key) : 0;
 }
 
+#if !defined(_WIN32)
 Linux::IRunLoop* QueryRunLoop(IPlugFrame& frame) {
   void* obj = nullptr;
   if (frame.queryInterface(Linux::IRunLoop::iid.data(), &obj) != kResultOk) {
@@ -45,6 +46,7 @@ Linux::IRunLoop* QueryRunLoop(IPlugFrame& frame) {
   }
   return static_cast<Linux::IRunLoop*>(obj);
 }
+#endif
 
 }  // namespace
 
@@ -82,7 +84,11 @@ uint32 IPlugVST3View::release() noexcept {
 }
 
 tresult IPlugVST3View::isPlatformTypeSupported(FIDString type) noexcept {
-#if defined(__linux__)
+#if defined(_WIN32)
+  if (type && std::strcmp(type, kPlatformTypeHWND) == 0) {
+    return kResultTrue;
+  }
+#elif defined(__linux__)
   if (type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0) {
     return kResultTrue;
   }
@@ -94,21 +100,13 @@ tresult IPlugVST3View::isPlatformTypeSupported(FIDString type) noexcept {
 tresult IPlugVST3View::attached(void* parent, FIDString type) noexcept {
   return Guarded([&] {
     IGraphics* const gui = mPlug.GetGUI();
-    if (mLoop || !parent || !gui || !mFrame || isPlatformTypeSupported(type) != kResultTrue) {
-      return kResultFalse;
-    }
-    Linux::IRunLoop* const runLoop = QueryRunLoop(*mFrame);
-    if (!runLoop) {
+    if (mAttached || !parent || !gui || isPlatformTypeSupported(type) != kResultTrue) {
       return kResultFalse;
     }
     std::unique_ptr<IPlugVST3RunLoop> loop;
-    try {
-      loop = std::make_unique<IPlugVST3RunLoop>(*runLoop);
-    } catch (...) {
-      runLoop->release();
-      throw;
+    if (!MakeLoop(loop)) {
+      return kResultFalse;
     }
-    runLoop->release();
     if (!mPlug.SetAttachedView(this)) {
       return kResultFalse;
     }
@@ -124,12 +122,38 @@ tresult IPlugVST3View::attached(void* parent, FIDString type) noexcept {
       return kResultFalse;
     }
     mLoop = std::move(loop);
+    mAttached = true;
     return kResultOk;
   });
 }
 
+// Linux hosts lend their run loop through the frame; a Win32 window runs on
+// the host's own message pump and needs none.
+bool IPlugVST3View::MakeLoop(std::unique_ptr<IPlugVST3RunLoop>& loop) {
+#if defined(_WIN32)
+  (void)loop;
+  return true;
+#else
+  if (!mFrame) {
+    return false;
+  }
+  Linux::IRunLoop* const runLoop = QueryRunLoop(*mFrame);
+  if (!runLoop) {
+    return false;
+  }
+  try {
+    loop = std::make_unique<IPlugVST3RunLoop>(*runLoop);
+  } catch (...) {
+    runLoop->release();
+    throw;
+  }
+  runLoop->release();
+  return true;
+#endif
+}
+
 tresult IPlugVST3View::removed() noexcept {
-  if (!mLoop) {
+  if (!mAttached) {
     return kResultFalse;
   }
   Detach();
@@ -137,7 +161,7 @@ tresult IPlugVST3View::removed() noexcept {
 }
 
 void IPlugVST3View::Detach() noexcept {
-  if (!mLoop) {
+  if (!mAttached) {
     return;
   }
   if (IGraphics* const gui = mPlug.GetGUI()) {
@@ -148,6 +172,7 @@ void IPlugVST3View::Detach() noexcept {
     }
   }
   mLoop.reset();
+  mAttached = false;
   mPlug.ClearAttachedView(this);
 }
 
@@ -157,7 +182,7 @@ tresult IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 modifiers) noe
   return Guarded([&] {
     IGraphics* const gui = mPlug.GetGUI();
     const int promptKey = PromptKey(key, keyCode);
-    if (!mLoop || !gui || !gui->IsPrompting() || promptKey == 0) {
+    if (!mAttached || !gui || !gui->IsPrompting() || promptKey == 0) {
       return kResultFalse;
     }
     IMouseMod mod;
@@ -191,9 +216,16 @@ tresult IPlugVST3View::onSize(ViewRect* newSize) noexcept {
 tresult IPlugVST3View::onFocus(TBool state) noexcept {
   return Guarded([&] {
     IGraphics* const gui = mPlug.GetGUI();
-    if (!state && mLoop && gui) {
+#if !defined(_WIN32)
+    if (!state && mAttached && gui) {
       gui->OnFocusLost();
     }
+#else
+    // The prompt's edit box has the keyboard of its own and sees its own
+    // loss; the host's view losing focus to that box is no reason to close it.
+    (void)state;
+    (void)gui;
+#endif
     return kResultOk;
   });
 }
@@ -223,7 +255,7 @@ tresult IPlugVST3View::checkSizeConstraint(ViewRect* rect) noexcept {
 
 void IPlugVST3View::PopupContextMenu(int paramIdx, int x, int y) noexcept {
   IComponentHandler* const handler = mPlug.ComponentHandler();
-  if (!mLoop || !handler || paramIdx < 0) {
+  if (!mAttached || !handler || paramIdx < 0) {
     return;
   }
   void* obj = nullptr;
