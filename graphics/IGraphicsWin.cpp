@@ -517,7 +517,11 @@ IGraphicsWin::IGraphicsWin(IGraphicsDelegate& delegate, int width, int height, i
 IGraphicsWin::~IGraphicsWin() { CloseWindow(); }
 
 bool IGraphicsWin::OpenWindow(void* parent, IEventLoop*) {
-  mClosedWindow.reset();
+  // A window closed inside a message that is still running goes when that
+  // message returns, even if the host opens the editor again from there.
+  if (mClosedWindow && !mClosedWindow->InCallback()) {
+    mClosedWindow.reset();
+  }
   HWND const parentWindow = static_cast<HWND>(parent);
   if (mWindow || !parentWindow || !IsWindow(parentWindow) || !RegisterEditorWindowClass(&Win32Window::WindowProc)) {
     return false;
