@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "dsp/DecibelTerms.h"
 #include "dsp/GainTableKernels.h"
 
 namespace Fendle {
@@ -12,20 +13,7 @@ namespace {
 
 constexpr int kTableSize = GainCompressorFilter<double>::GAIN_TABLE_SIZE;
 
-// 10·log10(i/64) for every entry: it depends on neither ratio nor softness, so
-// the process computes it once and every instance shares it read-only. Entry 0
-// would be minus infinity; it holds 0.0 so that kernels may run over it, and the
-// table entry it stands for is 1.0 by definition.
-const std::vector<double>& decibel_table() {
-  static const std::vector<double> table = [] {
-    std::vector<double> t(kTableSize, 0.0);
-    for (int i = 1; i < kTableSize; ++i) {
-      t[static_cast<std::size_t>(i)] = 10.0 * std::log10(i * 0.015625);
-    }
-    return t;
-  }();
-  return table;
-}
+static_assert(kTableSize == detail::kDecibelTermCount, "one decibel term per table entry");
 
 // The gain as written: 10^(((r - 1)·K) / r) with K = (L + sqrt(L·L + s)) / -40.
 double direct_gain(double decibels, double r, double s) {
@@ -55,9 +43,6 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       table_form(TableForm::flat),
       gain_scale(0.0) {
   // Ratio 1 is the flat curve the table was filled with: complete as it stands.
-  // The shared decibel terms are made here, so that no setter is the first to
-  // need them on the audio thread.
-  decibel_table();
 }
 
 template <typename T>
@@ -119,7 +104,7 @@ void GainCompressorFilter<T>::rebuild_gain_table() {
     // t = L + sqrt(L·L + s) grows with L and is never negative, so the last
     // entry has the most negative exponent: when that one is in range, all are.
     gain_scale = log2_gain_scale(ratio);
-    const double l_max = decibel_table()[GAIN_TABLE_SIZE - 1];
+    const double l_max = detail::decibel_terms[GAIN_TABLE_SIZE - 1];
     const double y_max = (l_max + std::sqrt(l_max * l_max + softness)) * gain_scale;
     // Softness so large that gains leave the normal range: the formula as it stands.
     table_form = y_max >= -1000.0 && y_max <= 0.0 ? TableForm::kernel : TableForm::formula;
@@ -139,7 +124,7 @@ double GainCompressorFilter<T>::entry_value(int index) const {
   if (index == 0 || table_form == TableForm::flat) {
     return 1.0;
   }
-  const double decibels = decibel_table()[static_cast<std::size_t>(index)];
+  const double decibels = detail::decibel_terms[index];
   if (table_form == TableForm::kernel) {
     return detail::gain_entry(decibels, gain_scale, softness);
   }
@@ -153,7 +138,7 @@ void GainCompressorFilter<T>::fill_entries(int begin, int end) const {
   }
   double* gains = gain_table.data();
   if (table_form == TableForm::kernel) {
-    detail::fill_gains(decibel_table().data() + begin, gains + begin, end - begin, gain_scale,
+    detail::fill_gains(detail::decibel_terms + begin, gains + begin, end - begin, gain_scale,
                        softness);
     if (begin == 0) {
       gains[0] = 1.0;  // computed from a placeholder

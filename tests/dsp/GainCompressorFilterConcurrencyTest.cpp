@@ -1,5 +1,5 @@
 // Plug-in instances are created on whatever thread the host likes; the curve's
-// shared decibel term and exp2 tables must come out the same for all of them.
+// shared tables must come out the same for all of them.
 
 #include <gtest/gtest.h>
 
