@@ -1,3 +1,4 @@
+#include "dsp/DecibelTerms.h"
 #include "dsp/GainCompressorFilter.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kSize = Fendle::GainCompressorFilter<double>::GAIN_TABLE_SIZE;
+static_assert(kSize <= Fendle::detail::kDecibelTermCount);
 
 // The curve as written, term by term, from l = 10·log10(i/64).
 double direct_entry(double l, double r, double s) {
@@ -252,11 +254,11 @@ TEST(GainCompressorFilter, TablesKeepTheBitsTheyHadWhenEveryChangeRebuiltThemWho
 // when a block reads them.
 class WholeTableCurve {
 public:
-  WholeTableCurve() : decibels(kSize, 0.0), table(kSize, 1.0) {
-    for (int i = 1; i < kSize; ++i) {
-      decibels[static_cast<std::size_t>(i)] = 10.0 * std::log10(i * 0.015625);
-    }
-  }
+  // The library's own decibel terms: a C library's log10 would differ from
+  // them on some platforms, and the comparison is about the lookup, not log10.
+  WholeTableCurve()
+      : decibels(Fendle::detail::decibel_terms, Fendle::detail::decibel_terms + kSize),
+        table(kSize, 1.0) {}
   void set(double threshold, double r, double s) {
     inverse = 1.0 / threshold;
     if (r == 1.0) {
