@@ -28,6 +28,10 @@ void BlockBuffers::Deinterleave(const double* interleaved, int channels, int n) 
     std::copy_n(interleaved, n, mIn[0].data());
     std::copy_n(interleaved, n, mIn[1].data());
   }
+  NarrowInput(n);
+}
+
+void BlockBuffers::NarrowInput(int n) {
   if (!mDoublePrecision) {
     for (int c = 0; c < 2; ++c) {
       for (int i = 0; i < n; ++i) mIn32[c][i] = static_cast<float>(mIn[c][i]);
@@ -35,12 +39,16 @@ void BlockBuffers::Deinterleave(const double* interleaved, int channels, int n) 
   }
 }
 
-void BlockBuffers::CollectOutput(double* interleaved, int n) {
+void BlockBuffers::WidenOutput(int n) {
   if (!mDoublePrecision) {
     for (int c = 0; c < 2; ++c) {
       for (int i = 0; i < n; ++i) mOut[c][i] = mOut32[c][i];
     }
   }
+}
+
+void BlockBuffers::CollectOutput(double* interleaved, int n) {
+  WidenOutput(n);
   for (int i = 0; i < n; ++i) {
     interleaved[2 * i] = mOut[0][i];
     interleaved[2 * i + 1] = mOut[1][i];

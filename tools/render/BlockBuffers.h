@@ -14,8 +14,15 @@ public:
   // Widens 32-bit output and interleaves.
   void CollectOutput(double* interleaved, int n);
 
+  // For callers that write the 64-bit inputs themselves: after writing the
+  // first n frames of In(c), NarrowInput(n) hands them to the module's sample
+  // size; after processing, WidenOutput(n) makes Out(c) the module's output.
+  void NarrowInput(int n);
+  void WidenOutput(int n);
+
   void* const* Inputs() const { return mInPointers; }
   void* const* Outputs() const { return mOutPointers; }
+  double* In(int c) { return mIn[c].data(); }
   const double* In(int c) const { return mIn[c].data(); }
   const double* Out(int c) const { return mOut[c].data(); }
 

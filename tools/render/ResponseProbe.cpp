@@ -36,37 +36,25 @@ int ResponseProbe::WindowFrames(int sampleRate) {
 }
 
 ResponseProbe::ResponseProbe(PluginInstance& instance, int sampleRate, bool doublePrecision)
-    : mInstance(instance), mWindow(WindowFrames(sampleRate)), mDouble(doublePrecision) {
-  for (int c = 0; c < 2; ++c) {
-    const auto size = static_cast<std::size_t>(mWindow);
-    mIn[c].resize(size);
-    mOut[c].resize(size);
-    mIn32[c].resize(size);
-    mOut32[c].resize(size);
-    mInPointers[c] = mDouble ? static_cast<void*>(mIn[c].data()) : mIn32[c].data();
-    mOutPointers[c] = mDouble ? static_cast<void*>(mOut[c].data()) : mOut32[c].data();
-  }
-}
+    : mInstance(instance), mWindow(WindowFrames(sampleRate)), mBuffers(mWindow, doublePrecision) {}
 
 ResponseProbe::Levels ResponseProbe::ProcessWindow(double amplitude, bool opposite) {
+  double* left = mBuffers.In(0);
+  double* right = mBuffers.In(1);
   for (int i = 0; i < mWindow; ++i) {
     const double v = mPhase < kPeriod / 2 ? amplitude : -amplitude;
     mPhase = (mPhase + 1) % kPeriod;
-    mIn[0][i] = v;
-    mIn[1][i] = opposite ? -v : v;
+    left[i] = v;
+    right[i] = opposite ? -v : v;
   }
-  if (!mDouble) {
-    for (int c = 0; c < 2; ++c)
-      std::transform(mIn[c].begin(), mIn[c].end(), mIn32[c].begin(), [](double v) { return static_cast<float>(v); });
-  }
-  mInstance.Process(mInPointers, mOutPointers, mWindow);
-  if (!mDouble) {
-    for (int c = 0; c < 2; ++c) std::copy(mOut32[c].begin(), mOut32[c].end(), mOut[c].begin());
-  }
+  mBuffers.NarrowInput(mWindow);
+  mInstance.Process(mBuffers.Inputs(), mBuffers.Outputs(), mWindow);
+  mBuffers.WidenOutput(mWindow);
   Levels levels{};
   for (int c = 0; c < 2; ++c) {
     double power = 0.0;
-    for (const double v : mOut[c]) power += v * v;
+    const double* out = mBuffers.Out(c);
+    for (int i = 0; i < mWindow; ++i) power += out[i] * out[i];
     if (!std::isfinite(power)) throw std::runtime_error("module produced a sample that is not a finite number");
     levels[c] = PowerDb(power / mWindow);
   }

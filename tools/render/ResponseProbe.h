@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/render/BlockBuffers.h"
 #include "tools/render/CurvePoint.h"
 #include "tools/render/MeterCalibration.h"
 
@@ -48,13 +49,7 @@ private:
 
   PluginInstance& mInstance;
   int mWindow;
-  bool mDouble;
-  std::vector<double> mIn[2];
-  std::vector<double> mOut[2];
-  std::vector<float> mIn32[2];
-  std::vector<float> mOut32[2];
-  void* mInPointers[2] = {};
-  void* mOutPointers[2] = {};
+  BlockBuffers mBuffers;
   int mPhase = 0;
 };
 
