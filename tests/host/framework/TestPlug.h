@@ -2,55 +2,43 @@
 
 #include "host/framework/IPlugBase.h"
 
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-// The framework tests' own plug-in: 17 parameters, four switches (two on by
-// default) and then continuous ones with squared curves, ranges of several
-// signs and step sizes and one linear 0-to-1 mix, recording its callbacks.
-// It is shaped to exercise the framework, not to stand for any effect.
+// The framework tests' own plug-in, recording its callbacks: one parameter of
+// each kind the framework declares, no two with the same range or default, so
+// that a value landing on the wrong index shows. Two switches (off and on by
+// default), a squared time in ms and a squared level in dB reaching down to
+// -40, a whole-number count on both sides of zero, and a linear 0-to-1 mix.
 class TestPlug final : public IPlugBase {
 public:
-  static IPlugConfig Config17() {
-    return IPlugConfig{17,         "2-2",      1, "TestPlug", "",    "Test", 0x00010000,
+  enum Param { kSwitchOff, kSwitchOn, kTime, kLevel, kCount, kMix, kNParams };
+
+  // Where the framework serialises a parameter's plain value: one
+  // little-endian double each, in index order.
+  static constexpr std::size_t ValueOffset(int index) { return 8 * static_cast<std::size_t>(index); }
+  static constexpr std::size_t kValuesBytes = 8 * std::size_t{kNParams};
+
+  static IPlugConfig Config() {
+    return IPlugConfig{kNParams,   "2-2",      1, "TestPlug", "",    "Test", 0x00010000,
                        0x74657374, 0x54657374, 0, false,      false, false};
   }
 
-  explicit TestPlug(const IPlugConfig& config = Config17()) : IPlugBase(IPlugInstanceInfo{}, config) {
-    const char* switches[] = {"Switch A", "Switch B", "Switch C", "Switch D"};
-    for (int i = 0; i < 4 && i < NParams(); ++i) {
-      ParamAt(i)->DeclareSwitch(switches[i], i >= 2);
+  explicit TestPlug(const IPlugConfig& config = Config()) : IPlugBase(IPlugInstanceInfo{}, config) {
+    // The empty plug-in of a config without parameters declares nothing.
+    if (NParams() < kNParams) {
+      return;
     }
-    struct Row {
-      const char* name;
-      double def, min, max, step;
-      const char* unit;
-      double e;
-    };
-    // One parameter a row.
-    // clang-format off
-    const Row rows[] = {
-        {"Time A", 10, 1, 100, 0.1, "ms", 2},
-        {"Time B", 10, 1, 100, 0.1, "ms", 2},
-        {"Level A", 0, -40, 0, 0.1, "dB", 2},
-        {"Whole A", 2, 1, 100, 1, "-", 2},
-        {"Negative A", -2, -4, 0, 0.1, "-", 2},
-        {"Gain A", 0, 0, 40, 0.1, "-", 2},
-        {"Time C", 10, 1, 100, 0.1, "ms", 2},
-        {"Time D", 10, 1, 100, 0.1, "ms", 2},
-        {"Level B", 0, -40, 0, 0.1, "dB", 2},
-        {"Whole B", 2, 1, 100, 1, "-", 2},
-        {"Negative B", -2, -4, 0, 0.1, "-", 2},
-        {"Gain B", 0, 0, 40, 0.1, "-", 2},
-        {"Mix", 1, 0, 1, 0.01, "-", 1},
-    };
-    // clang-format on
-    for (int i = 4; i < NParams() && i - 4 < 13; ++i) {
-      const Row& r = rows[i - 4];
-      ParamAt(i)->DeclareContinuous(r.name, r.def, r.min, r.max, r.step, r.unit);
-      ParamAt(i)->SetCurveExponent(r.e);
-    }
+    ParamAt(kSwitchOff)->DeclareSwitch("Switch Off", false);
+    ParamAt(kSwitchOn)->DeclareSwitch("Switch On", true);
+    ParamAt(kTime)->DeclareContinuous("Time", 10, 1, 100, 0.1, "ms");
+    ParamAt(kTime)->SetCurveExponent(2);
+    ParamAt(kLevel)->DeclareContinuous("Level", 0, -40, 0, 0.1, "dB");
+    ParamAt(kLevel)->SetCurveExponent(2);
+    ParamAt(kCount)->DeclareContinuous("Count", 3, -8, 8, 1, "");
+    ParamAt(kMix)->DeclareContinuous("Mix", 0.5, 0, 1, 0.01, "");
   }
 
   void ParamChanged(int index) override {

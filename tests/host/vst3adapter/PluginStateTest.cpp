@@ -13,6 +13,11 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using T = TestPlug;
+
+// The chunk: the framework's values, then the bypass flag as a 32-bit word.
+constexpr std::size_t kBypassOffset = T::kValuesBytes;
+constexpr std::size_t kChunkBytes = kBypassOffset + 4;
 
 Bytes Saved(IPlugBase& plug) {
   TestStream stream;
@@ -25,24 +30,24 @@ void PutDoubleAt(Bytes& bytes, std::size_t offset, double v) {
 }
 
 std::vector<int> AllIndices() {
-  std::vector<int> v(17);
+  std::vector<int> v(T::kNParams);
   std::iota(v.begin(), v.end(), 0);
   return v;
 }
 
 TEST(PluginState, SavesEveryValueThenTheBypassWord) {
   TestPlug plug;
-  plug.ParamAt(16)->SetPlain(0.5);
+  plug.ParamAt(T::kMix)->SetPlain(0.25);
   Bytes bytes = Saved(plug);
-  ASSERT_EQ(bytes.size(), 140u);
+  ASSERT_EQ(bytes.size(), kChunkBytes);
   double mix = 0.0;
-  std::memcpy(&mix, bytes.data() + 128, 8);
-  EXPECT_EQ(mix, 0.5);
-  EXPECT_EQ(Bytes(bytes.begin() + 136, bytes.end()), (Bytes{0, 0, 0, 0}));
+  std::memcpy(&mix, bytes.data() + T::ValueOffset(T::kMix), 8);
+  EXPECT_EQ(mix, 0.25);
+  EXPECT_EQ(Bytes(bytes.begin() + kBypassOffset, bytes.end()), (Bytes{0, 0, 0, 0}));
 
   plug.SetBypassed(true);
   bytes = Saved(plug);
-  EXPECT_EQ(Bytes(bytes.begin() + 136, bytes.end()), (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(Bytes(bytes.begin() + kBypassOffset, bytes.end()), (Bytes{1, 0, 0, 0}));
 }
 
 TEST(PluginState, NoStreamIsRefused) {
@@ -63,29 +68,29 @@ TEST(PluginState, RestoringTheJustSavedStateRunsEveryHandlerInIndexOrder) {
 TEST(PluginState, RestoredValuesAreClampedButNotRounded) {
   TestPlug plug;
   Bytes bytes = Saved(plug);
-  PutDoubleAt(bytes, 32, 150.0);  // "Time A", above its range
-  PutDoubleAt(bytes, 48, -50.0);  // "Level A", below its range
-  PutDoubleAt(bytes, 16, 0.7);    // "Switch C"
+  PutDoubleAt(bytes, T::ValueOffset(T::kTime), 150.0);   // above its range
+  PutDoubleAt(bytes, T::ValueOffset(T::kLevel), -50.0);  // below its range
+  PutDoubleAt(bytes, T::ValueOffset(T::kSwitchOn), 0.7);
   TestStream stream(bytes);
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
-  EXPECT_EQ(plug.ParamAt(4)->PlainValue(), 100.0);
-  EXPECT_EQ(plug.ParamAt(6)->PlainValue(), -40.0);
-  EXPECT_EQ(plug.ParamAt(2)->PlainValue(), 0.7);
-  EXPECT_EQ(Saved(plug).size(), 140u);
+  EXPECT_EQ(plug.ParamAt(T::kTime)->PlainValue(), 100.0);
+  EXPECT_EQ(plug.ParamAt(T::kLevel)->PlainValue(), -40.0);
+  EXPECT_EQ(plug.ParamAt(T::kSwitchOn)->PlainValue(), 0.7);
+  EXPECT_EQ(Saved(plug).size(), kChunkBytes);
 }
 
 TEST(PluginState, AnyNonZeroBypassWordRestoresBypassedAndSavesBackAsOne) {
   TestPlug plug;
   Bytes bytes = Saved(plug);
-  bytes[136] = 2;
+  bytes[kBypassOffset] = 2;
   TestStream stream(bytes);
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_TRUE(plug.IsBypassed());
   const Bytes again = Saved(plug);
-  EXPECT_EQ(Bytes(again.begin() + 136, again.end()), (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(Bytes(again.begin() + kBypassOffset, again.end()), (Bytes{1, 0, 0, 0}));
 
-  bytes[136] = 0;
-  bytes[139] = 0x80;  // a negative word is not zero either
+  bytes[kBypassOffset] = 0;
+  bytes[kBypassOffset + 3] = 0x80;  // a negative word is not zero either
   TestStream negative(bytes);
   plug.SetBypassed(false);
   EXPECT_EQ(PluginState::Restore(plug, &negative), vst3::kResultOk);
@@ -104,16 +109,19 @@ TEST(PluginState, StreamLengthAndEmptyReadsDecideTheResultAndTheBypassFlag) {
     std::size_t positionAfter;
   };
   const Case cases[] = {
-      {"whole chunk", 140, TestStream::EmptyRead::Fails, vst3::kResultOk, false, 140},
-      {"longer stream", 150, TestStream::EmptyRead::Fails, vst3::kResultOk, false, 140},
-      {"values only, failing read", 136, TestStream::EmptyRead::Fails, vst3::kResultFalse, true, 136},
-      {"values only, succeeding read", 136, TestStream::EmptyRead::Succeeds, vst3::kResultOk, false, 136},
-      {"half a bypass word", 138, TestStream::EmptyRead::Fails, vst3::kResultOk, false, 138},
+      {"whole chunk", kChunkBytes, TestStream::EmptyRead::Fails, vst3::kResultOk, false, kChunkBytes},
+      {"longer stream", kChunkBytes + 10, TestStream::EmptyRead::Fails, vst3::kResultOk, false, kChunkBytes},
+      {"values only, failing read", kBypassOffset, TestStream::EmptyRead::Fails, vst3::kResultFalse, true,
+       kBypassOffset},
+      {"values only, succeeding read", kBypassOffset, TestStream::EmptyRead::Succeeds, vst3::kResultOk, false,
+       kBypassOffset},
+      {"half a bypass word", kBypassOffset + 2, TestStream::EmptyRead::Fails, vst3::kResultOk, false,
+       kBypassOffset + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestPlug source;
-    source.ParamAt(9)->SetPlain(12.5);
+    source.ParamAt(T::kTime)->SetPlain(12.5);
     Bytes bytes = Saved(source);
     bytes.resize(c.length, 0xEE);
 
@@ -121,7 +129,7 @@ TEST(PluginState, StreamLengthAndEmptyReadsDecideTheResultAndTheBypassFlag) {
     plug.SetBypassed(true);
     TestStream stream(bytes, c.emptyRead);
     EXPECT_EQ(PluginState::Restore(plug, &stream), c.result);
-    EXPECT_EQ(plug.ParamAt(9)->PlainValue(), 12.5);
+    EXPECT_EQ(plug.ParamAt(T::kTime)->PlainValue(), 12.5);
     EXPECT_EQ(plug.calls, AllIndices());
     EXPECT_EQ(plug.IsBypassed(), c.bypassedAfter);
     EXPECT_EQ(plug.redraws, c.result == vst3::kResultOk ? 1 : 0);
@@ -132,7 +140,7 @@ TEST(PluginState, StreamLengthAndEmptyReadsDecideTheResultAndTheBypassFlag) {
 TEST(PluginState, BytesAShortStreamDoesNotDeliverKeepTheCurrentValues) {
   TestPlug plug;
   plug.ParamAt(1)->SetPlain(1.0);  // 00 00 00 00 00 00 F0 3F
-  plug.ParamAt(5)->SetPlain(42.0);
+  plug.ParamAt(T::kTime)->SetPlain(42.0);
   Bytes bytes(15, 0);
   PutDoubleAt(bytes, 0, 1.0);  // parameter 0, then 7 of parameter 1's 8 bytes
   TestStream stream(bytes);
@@ -142,7 +150,7 @@ TEST(PluginState, BytesAShortStreamDoesNotDeliverKeepTheCurrentValues) {
   double expected = 0.0;
   std::memcpy(&expected, mixed.data(), 8);
   EXPECT_EQ(plug.ParamAt(1)->PlainValue(), expected);
-  EXPECT_EQ(plug.ParamAt(5)->PlainValue(), 42.0);
+  EXPECT_EQ(plug.ParamAt(T::kTime)->PlainValue(), 42.0);
   EXPECT_EQ(plug.calls, AllIndices());
 }
 
@@ -154,7 +162,7 @@ TEST(PluginState, AFailureDuringRestoreBecomesAResultCodeAndOutOfMemoryKeepsItsO
     vst3::tresult expected;
   };
   const Case cases[] = {
-      {"a handler runs out of memory", 5, false, vst3::kOutOfMemory},
+      {"a handler runs out of memory", T::kLevel, false, vst3::kOutOfMemory},
       {"the editor's redraw fails", -1, true, vst3::kInternalError},
   };
   for (const Case& c : cases) {
@@ -169,10 +177,10 @@ TEST(PluginState, AFailureDuringRestoreBecomesAResultCodeAndOutOfMemoryKeepsItsO
 }
 
 TEST(PluginState, APlugInWithoutParametersRestoresNothing) {
-  IPlugConfig config = TestPlug::Config17();
+  IPlugConfig config = T::Config();
   config.nParams = 0;
   TestPlug plug(config);
-  TestStream stream(Bytes(140, 1));
+  TestStream stream(Bytes(kChunkBytes, 1));
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultFalse);
   EXPECT_EQ(stream.reads, 0);
   EXPECT_FALSE(plug.IsBypassed());
