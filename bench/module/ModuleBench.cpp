@@ -1,5 +1,6 @@
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
+#include "bench/common/FusedStereoLoopPerFrame.h"
 #include "host/vst3/IAudioProcessor.h"
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IEditController.h"
@@ -228,15 +229,17 @@ void BM_ModuleProcessCurvesAutomated(benchmark::State& state) { RunAutomated(sta
 // The same four every eighth block.
 void BM_ModuleProcessCurvesAutomatedEvery8(benchmark::State& state) { RunAutomated(state, {7, 8, 13, 14}, 8); }
 
-// The baseline of the 32-bit process call: one loop over both channels, host
-// floats in and out, checked against the module's own output before it is
-// timed.
-void BM_FusedStereoLoop32(benchmark::State& state) {
+// A fused loop set up with the plug-in's default tables and factors, and
+// checked against the loaded module's own output for 200 blocks before it is
+// timed: a baseline that does not give the plug-in's samples bit for bit is
+// not doing the same work.
+template <class Loop>
+void RunFusedLoop32(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   FendleStereoCompressor plug(IPlugInstanceInfo{});
   plug.RestorePreset(0);
   const FendleBench::FusedCompressorLoop settings = FendleBench::FusedLoopFromPlugin(plug);
-  FendleBench::FusedStereoLoop loop;
+  Loop loop;
   for (int c = 0; c < 2; ++c) loop.channels[c] = settings.channels[c];
   loop.dry_wet = settings.dry_wet;
   loop.reset();
@@ -270,6 +273,16 @@ void BM_FusedStereoLoop32(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetFrameCounters(state, frames);
+}
+
+// The baseline of the 32-bit process call: both channels in one pass, in
+// strips organised for the machine (see FusedStereoLoop).
+void BM_FusedStereoLoop32(benchmark::State& state) { RunFusedLoop32<FendleBench::FusedStereoLoop>(state); }
+
+// The same arithmetic frame by frame, each lookup on the path into its
+// smoother step: what the organisation alone is worth.
+void BM_FusedStereoLoopPerFrame32(benchmark::State& state) {
+  RunFusedLoop32<FendleBench::FusedStereoLoopPerFrame>(state);
 }
 
 // The answers to a host that misbehaves, one round of each per iteration:
@@ -338,6 +351,7 @@ void BM_ModuleSetupProcessing(benchmark::State& state) {
 BENCHMARK(BM_ModuleProcess32)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedLoopWithFloatConversion)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedStereoLoop32)->Arg(64)->Arg(512);
+BENCHMARK(BM_FusedStereoLoopPerFrame32)->Arg(64)->Arg(512);
 BENCHMARK(BM_ModuleProcessRatioAutomated);
 BENCHMARK(BM_ModuleProcessCurvesAutomated);
 BENCHMARK(BM_ModuleProcessCurvesAutomatedEvery8);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include "bench/common/FusedCompressorLoop.h"
+
+namespace FendleBench {
+
+// The plug-in's default path with 32-bit host buffers written frame by frame:
+// both channels in one loop, each frame's detector, table lookup, smoother and
+// mix in turn, giving the plug-in's output bit for bit. Each frame's table
+// lookup sits on the path into its smoother step, so this form runs well
+// below the machine's limit (see FusedStereoLoop); it is kept to show what
+// the organisation of the same arithmetic is worth.
+class FusedStereoLoopPerFrame {
+public:
+  using Channel = FusedCompressorLoop::Channel;
+
+  Channel channels[2];
+  double dry_wet = 1.0;
+
+  // Back to the state of freshly rated filters: no power, the gain history
+  // the smoother's initial one.
+  void reset() {
+    for (int c = 0; c < 2; ++c) {
+      power_history[c] = 0.0;
+      gain_history[c] = channels[c].initial_gain;
+    }
+  }
+
+  void process(const float* const* inputs, float* const* outputs, std::int64_t frames) {
+    const bool memoryless = channels[0].memory == 0.0 && channels[1].memory == 0.0;
+    std::int64_t n = 0;
+    if (memoryless) {
+      n = run<true>(inputs, outputs, 0, frames);
+    }
+    run<false>(inputs, outputs, n, frames);
+  }
+
+private:
+  struct Prepared {
+    const double* table;
+    int table_size;
+    double inverse_threshold, memory, one_minus_memory;
+    double attack, one_minus_attack, release, one_minus_release, makeup, initial_gain;
+  };
+
+  static Prepared prepare(const Channel& ch) {
+    return {ch.gain_table,    ch.table_size, ch.inverse_threshold, ch.memory,
+            1.0 - ch.memory,  ch.attack,     1.0 - ch.attack,      ch.release,
+            1.0 - ch.release, ch.makeup,     ch.initial_gain};
+  }
+
+  // Without a branch: the comparison follows the audio.
+  static double select_falling_if_above(double previous, double input, double falling,
+                                        double rising) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d above = _mm_cmpgt_sd(_mm_set_sd(previous), _mm_set_sd(input));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(above, _mm_set_sd(falling)),
+                                   _mm_andnot_pd(above, _mm_set_sd(rising))));
+#else
+    return previous > input ? falling : rising;
+#endif
+  }
+
+  static double lookup(const Prepared& ch, double power) {
+    const double v = (power * ch.inverse_threshold) * 64.0;
+    const int index = (v > -1.0 && v < static_cast<double>(ch.table_size)) ? static_cast<int>(v)
+                                                                           : ch.table_size - 1;
+    return ch.table[index];
+  }
+
+  // One frame of one channel; `power` and `gain` are its two histories.
+  template <bool Memoryless>
+  static float frame(const Prepared& ch, float sample, double& power, double& gain, double dry,
+                     double wet) {
+    const double in = static_cast<double>(sample);
+    if constexpr (Memoryless) {
+      // As the detector does without memory: no history term at all.
+      power = ((in * ch.one_minus_memory) * in) + 0.0;
+    } else {
+      const double previous = std::isfinite(power) ? power : 0.0;
+      power = ((in * ch.one_minus_memory) * in) + (previous * ch.memory);
+    }
+    const double target = lookup(ch, power);
+    const double previous_gain = Memoryless || std::isfinite(gain) ? gain : ch.initial_gain;
+    const double rising = (ch.one_minus_attack * target) + (ch.attack * previous_gain);
+    const double falling = (ch.one_minus_release * target) + (ch.release * previous_gain);
+    gain = select_falling_if_above(previous_gain, target, falling, rising);
+    return static_cast<float>((in * dry) + (((in * gain) * ch.makeup) * wet));
+  }
+
+  // The memoryless form runs while both gain histories are finite and
+  // returns where it stopped; the general form takes every case from there.
+  template <bool Memoryless>
+  std::int64_t run(const float* const* inputs, float* const* outputs, std::int64_t n,
+                   std::int64_t frames) {
+    const Prepared a = prepare(channels[0]);
+    const Prepared b = prepare(channels[1]);
+    const double wet = dry_wet;
+    const double dry = 1.0 - wet;
+    const float* x0 = inputs[0];
+    const float* x1 = inputs[1];
+    float* y0 = outputs[0];
+    float* y1 = outputs[1];
+    double p0 = power_history[0], p1 = power_history[1];
+    double g0 = gain_history[0], g1 = gain_history[1];
+    for (; n < frames && (!Memoryless || (std::isfinite(g0) && std::isfinite(g1))); ++n) {
+      y0[n] = frame<Memoryless>(a, x0[n], p0, g0, dry, wet);
+      y1[n] = frame<Memoryless>(b, x1[n], p1, g1, dry, wet);
+    }
+    power_history[0] = p0;
+    power_history[1] = p1;
+    gain_history[0] = g0;
+    gain_history[1] = g1;
+    return n;
+  }
+
+  double power_history[2] = {0.0, 0.0};
+  double gain_history[2] = {0.0, 0.0};
+};
+
+}  // namespace FendleBench
