@@ -1,12 +1,14 @@
+#include "tests/module/AliasedHugeBuffer.h"
 #include "tests/module/PluginHost.h"
 
 #include "tools/vst3host/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -305,13 +307,32 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
 }
 
 TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne) {
-  // In a child process with a limited address space, so that the refused
-  // allocation is certain and harmless.
+  // Only where the refused allocation is certain and harmless: on Linux in a
+  // child process with a limited address space; in a 32-bit Windows process,
+  // whose 2 GiB hold neither block (one even beyond the module's size check).
+  // Wine enforces no job memory limit and ends a 64-bit process whose
+  // address space runs out, so there the set-up could succeed.
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the thread sanitizer's allocator ends the process instead of failing";
 #endif
+#if defined(_WIN32)
+  if (sizeof(void*) >= 8) GTEST_SKIP() << "no memory limit that a 64-bit process under Wine survives";
+#endif
   PluginHost host;
   ASSERT_TRUE(host.Ready() && host.Start(64));
+  auto hugeSetupIsRefusedAndTheOldOneWorks = [&](int32 block) {
+    ProcessSetup huge{kRealtime, kSample32, block, 96000.0};
+    const tresult result = host.processor->setupProcessing(&huge);
+    StereoBuffers<float> buffers(64);
+    FillTestSignal(buffers, 64);
+    const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
+    return result == kOutOfMemory && processed;
+  };
+#if defined(_WIN32)
+  for (int32 block : {std::numeric_limits<int32>::max(), (1 << 27) - 1}) {
+    EXPECT_TRUE(hugeSetupIsRefusedAndTheOldOneWorks(block)) << block;
+  }
+#else
   auto child = [&] {
     long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -321,14 +342,10 @@ TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne
     const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
     rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_AS, &rl);
-    ProcessSetup huge{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
-    const tresult result = host.processor->setupProcessing(&huge);
-    StereoBuffers<float> buffers(64);
-    FillTestSignal(buffers, 64);
-    const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
-    std::_Exit(result == kOutOfMemory && processed ? 0 : 1);
+    std::_Exit(hugeSetupIsRefusedAndTheOldOneWorks(std::numeric_limits<int32>::max()) ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(Processing, TwoInstancesAreIndependent) {
@@ -472,46 +489,12 @@ TEST(Processing, SilenceFlagsAreSetOnlyWhenSilenceComesInAndGoesOut) {
   }
 }
 
-namespace {
-
-// A float array of 2^31 frames whose pages all share one small piece of
-// memory, so that a host block near the 32-bit frame limit costs no more
-// than a few megabytes.
-class AliasedHugeBuffer {
-public:
-  static constexpr std::size_t kPiece = 16u << 20;
-  static constexpr std::size_t kBytes = (std::size_t{1} << 31) * sizeof(float);
-
-  AliasedHugeBuffer() {
-    const int fd = ::memfd_create("fendle-huge-block", 0);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(kPiece)) != 0) return;
-    void* area = ::mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (area != MAP_FAILED) {
-      mBase = static_cast<char*>(area);
-      for (std::size_t at = 0; at < kBytes; at += kPiece) {
-        if (::mmap(mBase + at, kPiece, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) {
-          ::munmap(mBase, kBytes);
-          mBase = nullptr;
-          break;
-        }
-      }
-    }
-    ::close(fd);
-  }
-  ~AliasedHugeBuffer() {
-    if (mBase) ::munmap(mBase, kBytes);
-  }
-  float* Data() const { return reinterpret_cast<float*>(mBase); }
-
-private:
-  char* mBase = nullptr;
-};
-
-}  // namespace
-
 TEST(Processing, FrameCountsNearTheLargestIntAreSteppedThroughSafely) {
   // Bypassed and in place, so the pieces cost no copying; every step of the
   // loop still runs, up to the last piece just below 2^31.
+  if (!AliasedHugeBuffer::kPossible) {
+    GTEST_SKIP() << "a 32-bit host has no address space for a block of 2^31 samples";
+  }
   AliasedHugeBuffer buffer;
   ASSERT_NE(buffer.Data(), nullptr);
   std::fill_n(buffer.Data(), AliasedHugeBuffer::kPiece / sizeof(float), 0.25f);
