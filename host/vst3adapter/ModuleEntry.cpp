@@ -10,16 +10,18 @@ namespace {
 std::atomic<int> gEntryCount{0};
 
 // One step, so that two threads leaving at once cannot take the count below
-// zero.
-void LeaveOnce() {
+// zero. True for the call that took it to zero.
+bool LeaveOnce() {
   int count = gEntryCount.load();
   while (count > 0 && !gEntryCount.compare_exchange_weak(count, count - 1)) {
   }
+  return count == 1;
 }
 
 }  // namespace
 
 #if defined(_WIN32)
+#include "graphics/IGraphicsWin.h"
 #include "graphics/ModuleResources.h"
 
 #include <windows.h>
@@ -46,9 +48,13 @@ extern "C" __declspec(dllexport) bool InitDll() {
   return true;
 }
 
-// Host's thread, before FreeLibrary.
+// Host's thread, before FreeLibrary. The editor's window class points into
+// this module's code: once the host is done with the module it must not
+// outlive it, or a later window of that class would run code that is gone.
 extern "C" __declspec(dllexport) bool ExitDll() {
-  LeaveOnce();
+  if (LeaveOnce()) {
+    UnregisterEditorWindowClass();
+  }
   return true;
 }
 
