@@ -143,8 +143,10 @@ private:
     const double wet = dry_wet;
     const double dry = 1.0 - wet;
     for (; n < frames; ++n) {
-      outputs[0][n] = frame<Memoryless>(a, inputs[0][n], power_history[0], gain_history[0], dry, wet);
-      outputs[1][n] = frame<Memoryless>(b, inputs[1][n], power_history[1], gain_history[1], dry, wet);
+      outputs[0][n] =
+          frame<Memoryless>(a, inputs[0][n], power_history[0], gain_history[0], dry, wet);
+      outputs[1][n] =
+          frame<Memoryless>(b, inputs[1][n], power_history[1], gain_history[1], dry, wet);
     }
   }
 
@@ -198,7 +200,8 @@ private:
   // index (NaN gives the second operand) is the filter's range test.
   static __m128d position(const Lanes& l, __m128d in) {
     const __m128d power = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(in, l.one_minus_memory), in), l.zero);
-    return _mm_min_pd(_mm_mul_pd(_mm_mul_pd(power, l.inverse_threshold), l.sixty_four), l.last_index);
+    return _mm_min_pd(_mm_mul_pd(_mm_mul_pd(power, l.inverse_threshold), l.sixty_four),
+                      l.last_index);
   }
 
   // Eight table indices of a group, channel 0 first in each frame.
@@ -218,8 +221,10 @@ private:
   // Both candidates before a select made of bit masks: the comparison follows
   // the audio, and a branch would be mispredicted half of the time.
   static __m128d smooth_pair(const Lanes& l, __m128d p, __m128d target) {
-    const __m128d rising = _mm_add_pd(_mm_mul_pd(l.one_minus_attack, target), _mm_mul_pd(l.attack, p));
-    const __m128d falling = _mm_add_pd(_mm_mul_pd(l.one_minus_release, target), _mm_mul_pd(l.release, p));
+    const __m128d rising =
+        _mm_add_pd(_mm_mul_pd(l.one_minus_attack, target), _mm_mul_pd(l.attack, p));
+    const __m128d falling =
+        _mm_add_pd(_mm_mul_pd(l.one_minus_release, target), _mm_mul_pd(l.release, p));
     const __m128d above = _mm_cmpgt_pd(p, target);
     return _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
   }
@@ -230,7 +235,8 @@ private:
 
   // A group whose steps met a non-finite history again, channel by channel in
   // the plain form.
-  static __m128d smooth_group_plain(const Lanes& l, __m128d start, const int* index, __m128d* gain) {
+  static __m128d smooth_group_plain(const Lanes& l, __m128d start, const int* index,
+                                    __m128d* gain) {
     double p[2] = {_mm_cvtsd_f64(start), _mm_cvtsd_f64(_mm_unpackhi_pd(start, start))};
     for (int u = 0; u < kGroup; ++u) {
       for (int c = 0; c < 2; ++c) {
@@ -242,7 +248,8 @@ private:
   }
 
   static __m128d mix(const Lanes& l, __m128d in, __m128d gain) {
-    return _mm_add_pd(_mm_mul_pd(in, l.dry), _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(in, gain), l.makeup), l.wet));
+    return _mm_add_pd(_mm_mul_pd(in, l.dry),
+                      _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(in, gain), l.makeup), l.wet));
   }
 
   // The adapter's guard after the conversion: clamping a double and then
@@ -252,12 +259,12 @@ private:
     return _mm_min_ps(_mm_max_ps(f, l.lowest), l.highest);
   }
 
-  static void store_group(const Lanes& l, const __m128d* in, const __m128d* gain, float* y0, float* y1,
-                          std::int64_t n) {
-    const __m128 first =
-        guard(l, _mm_movelh_ps(_mm_cvtpd_ps(mix(l, in[0], gain[0])), _mm_cvtpd_ps(mix(l, in[1], gain[1]))));
-    const __m128 second =
-        guard(l, _mm_movelh_ps(_mm_cvtpd_ps(mix(l, in[2], gain[2])), _mm_cvtpd_ps(mix(l, in[3], gain[3]))));
+  static void store_group(const Lanes& l, const __m128d* in, const __m128d* gain, float* y0,
+                          float* y1, std::int64_t n) {
+    const __m128 first = guard(l, _mm_movelh_ps(_mm_cvtpd_ps(mix(l, in[0], gain[0])),
+                                                _mm_cvtpd_ps(mix(l, in[1], gain[1]))));
+    const __m128 second = guard(l, _mm_movelh_ps(_mm_cvtpd_ps(mix(l, in[2], gain[2])),
+                                                 _mm_cvtpd_ps(mix(l, in[3], gain[3]))));
     _mm_storeu_ps(y0 + n, _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
     _mm_storeu_ps(y1 + n, _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
   }
@@ -268,8 +275,8 @@ private:
     alignas(16) int index[2 * kStrip];
   };
 
-  static void prepare_group(const Lanes& l, const float* const* inputs, std::int64_t n, Strip& strip,
-                            int j) {
+  static void prepare_group(const Lanes& l, const float* const* inputs, std::int64_t n,
+                            Strip& strip, int j) {
     load_group(inputs[0], inputs[1], n + j, strip.in + j);
     index_group(l, strip.in + j, strip.index + 2 * j);
   }
@@ -302,7 +309,8 @@ private:
           p = smooth_group_plain(l, start, current.index + 2 * j, gain + j);
         }
         if (j > 0) {
-          store_group(l, current.in + j - kGroup, gain + j - kGroup, outputs[0], outputs[1], at + j - kGroup);
+          store_group(l, current.in + j - kGroup, gain + j - kGroup, outputs[0], outputs[1],
+                      at + j - kGroup);
         }
         if (more) {
           prepare_group(l, inputs, at + kStrip, next, j);
