@@ -1,3 +1,4 @@
+#include "tests/common/GoldenStateChunk.h"
 #include "tests/module/PluginHost.h"
 
 #include "host/vst3/IConnectionPoint.h"
@@ -148,7 +149,7 @@ TEST(Component, FixedAnswersOfAnEffectWithoutLatency) {
   vst3host::MemoryStream stream;
   EXPECT_EQ(host.component->getState(&stream), kNotImplemented);
   EXPECT_TRUE(stream.Bytes().empty());
-  vst3host::MemoryStream chunk(std::vector<std::uint8_t>(140, 0x7F));
+  vst3host::MemoryStream chunk(std::vector<std::uint8_t>(GoldenStateChunk::kBytes, 0x7F));
   EXPECT_EQ(host.component->setState(&chunk), kNotImplemented);
   EXPECT_EQ(host.controller->setComponentState(&chunk), kNotImplemented);
   EXPECT_EQ(chunk.Position(), 0);

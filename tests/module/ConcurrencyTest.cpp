@@ -1,3 +1,4 @@
+#include "tests/common/GoldenStateChunk.h"
 #include "tests/module/PluginHost.h"
 
 #include "tools/vst3host/MemoryStream.h"
@@ -131,7 +132,7 @@ TEST(Threads, CallsThatTakeThePluginMutexRunAgainstProcess) {
        [&states](PluginHost& host, int call) {
          vst3host::MemoryStream stream(states[call % 2]);
          EXPECT_EQ(host.controller->setControllerState(&stream), kResultOk);
-         EXPECT_EQ(SavedState(host).size(), 140u);
+         EXPECT_EQ(SavedState(host).size(), GoldenStateChunk::kBytes);
        }},
       {"preset change",
        [](int block, vst3host::ParameterChanges& changes) {
@@ -143,7 +144,7 @@ TEST(Threads, CallsThatTakeThePluginMutexRunAgainstProcess) {
        [](PluginHost& host, int call) {
          EXPECT_EQ(host.controller->setParamNormalized(kPresetId, 0.3), kResultFalse);
          host.controller->setParamNormalized(static_cast<ParamID>(call % 17), 0.5);
-         EXPECT_EQ(SavedState(host).size(), 140u);
+         EXPECT_EQ(SavedState(host).size(), GoldenStateChunk::kBytes);
        }},
       {"setupProcessing with setActive", nullptr,
        [](PluginHost& host, int call) {

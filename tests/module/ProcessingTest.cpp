@@ -1,3 +1,4 @@
+#include "tests/common/GoldenStateChunk.h"
 #include "tests/module/AliasedHugeBuffer.h"
 #include "tests/module/PluginHost.h"
 
@@ -163,8 +164,8 @@ TEST(Processing, SetupClearsARestoredBypassFlag) {
   vst3host::MemoryStream saved;
   ASSERT_EQ(host.controller->getControllerState(&saved), kResultOk);
   std::vector<std::uint8_t> bytes = saved.Bytes();
-  ASSERT_EQ(bytes.size(), 140u);
-  bytes[136] = 1;
+  ASSERT_EQ(bytes.size(), GoldenStateChunk::kBytes);
+  bytes[GoldenStateChunk::kBypassOffset] = 1;
   Restore(host, bytes);
   EXPECT_EQ(host.controller->getParamNormalized(kBypassId), 1.0);
   ASSERT_EQ(host.Setup(512), kResultOk);

@@ -1,4 +1,6 @@
 #include "tests/ardour/ArdourSessionFile.h"
+#include "tests/common/GoldenStateChunk.h"
+#include "tests/common/StateBytes.h"
 #include "tests/module/PluginHost.h"
 
 #include "tools/vst3host/MemoryStream.h"
@@ -13,16 +15,7 @@ using namespace vst3;
 
 namespace {
 
-std::vector<std::uint8_t> DefaultChunk() {
-  const double values[17] = {0, 0, 1, 1, 10, 10, 0, 2, -2, 0, 10, 10, 0, 2, -2, 0, 1};
-  std::vector<std::uint8_t> bytes(140, 0);
-  std::memcpy(bytes.data(), values, sizeof values);  // little-endian machine
-  return bytes;
-}
-
-void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t offset, double v) {
-  std::memcpy(bytes.data() + offset, &v, sizeof v);
-}
+using Chunk = GoldenStateChunk;
 
 // A host stream that fails every call: the plug-in must answer, not crash.
 class BrokenStream final : public IBStream {
@@ -52,18 +45,18 @@ TEST(State, DefaultInstanceSavesTheDocumentedChunk) {
   ASSERT_TRUE(host.Ready());
   vst3host::MemoryStream stream;
   ASSERT_EQ(host.controller->getControllerState(&stream), kResultOk);
-  EXPECT_EQ(stream.Bytes(), DefaultChunk());
+  EXPECT_EQ(stream.Bytes(), Chunk::Defaults());
 }
 
 TEST(State, ChunkRestoresValuesLimitsThemAndCarriesTheBypassFlag) {
   PluginHost host;
   ASSERT_TRUE(host.Ready());
-  std::vector<std::uint8_t> chunk = DefaultChunk();
-  PutDouble(chunk, 32, 150.0);  // attack ch1, above its range
-  PutDouble(chunk, 48, -50.0);  // threshold ch1, below its range
-  PutDouble(chunk, 56, 25.0);   // ratio ch1
-  PutDouble(chunk, 0, 0.7);     // a switch, stored unrounded
-  chunk[136] = 2;
+  std::vector<std::uint8_t> chunk = Chunk::Defaults();
+  PutDoubleAt(chunk, Chunk::ValueOffset(4), 150.0);  // attack ch1, above its range
+  PutDoubleAt(chunk, Chunk::ValueOffset(6), -50.0);  // threshold ch1, below its range
+  PutDoubleAt(chunk, Chunk::ValueOffset(7), 25.0);   // ratio ch1
+  PutDoubleAt(chunk, Chunk::ValueOffset(0), 0.7);    // a switch, stored unrounded
+  chunk[Chunk::kBypassOffset] = 2;
   vst3host::MemoryStream in(chunk);
   ASSERT_EQ(host.controller->setControllerState(&in), kResultOk);
   EXPECT_DOUBLE_EQ(host.Plain(4), 100.0);
@@ -74,9 +67,9 @@ TEST(State, ChunkRestoresValuesLimitsThemAndCarriesTheBypassFlag) {
   vst3host::MemoryStream out;
   ASSERT_EQ(host.controller->getControllerState(&out), kResultOk);
   std::vector<std::uint8_t> expected = chunk;
-  PutDouble(expected, 32, 100.0);
-  PutDouble(expected, 48, -40.0);
-  expected[136] = 1;
+  PutDoubleAt(expected, Chunk::ValueOffset(4), 100.0);
+  PutDoubleAt(expected, Chunk::ValueOffset(6), -40.0);
+  expected[Chunk::kBypassOffset] = 1;
   EXPECT_EQ(out.Bytes(), expected);
 
   // A second instance given that chunk ends up in the same state.
@@ -101,12 +94,12 @@ TEST(State, MissingAndBrokenStreamsAreAnsweredSafely) {
   host.controller->getControllerState(&broken);
   vst3host::MemoryStream saved;
   ASSERT_EQ(host.controller->getControllerState(&saved), kResultOk);
-  EXPECT_EQ(saved.Bytes(), DefaultChunk());
+  EXPECT_EQ(saved.Bytes(), Chunk::Defaults());
 
   // A short chunk: the values present are restored, the rest kept.
-  std::vector<std::uint8_t> shortChunk = DefaultChunk();
-  shortChunk.resize(40);
-  PutDouble(shortChunk, 32, 50.0);
+  std::vector<std::uint8_t> shortChunk = Chunk::Defaults();
+  shortChunk.resize(Chunk::ValueOffset(5));  // up to attack ch1
+  PutDoubleAt(shortChunk, Chunk::ValueOffset(4), 50.0);
   vst3host::MemoryStream shortStream(shortChunk);
   EXPECT_EQ(host.controller->setControllerState(&shortStream), kResultOk);
   EXPECT_DOUBLE_EQ(host.Plain(4), 50.0);
@@ -121,7 +114,7 @@ TEST(State, TheStateArdourKeptInASessionOfTodayRestoresItsValues) {
   const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const auto state = ArdourSessionFile::ControllerState(xml, "0DE7AEF2DE004E4F516F72766B6F6F32");
   ASSERT_TRUE(state) << "no compressor state in " << FENDLE_ARDOUR_GOLDEN_SESSION;
-  ASSERT_EQ(state->size(), 140u);
+  ASSERT_EQ(state->size(), Chunk::kBytes);
 
   PluginHost host;
   ASSERT_TRUE(host.Ready());

@@ -2,6 +2,9 @@
 
 #include "graphics/IControl.h"
 #include "host/vst3adapter/PluginState.h"
+#include "tests/common/GoldenStateChunk.h"
+#include "tests/common/StateBytes.h"
+#include "tests/host/vst3adapter/SavedState.h"
 #include "tests/host/vst3adapter/TestStream.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +18,15 @@
 namespace {
 
 using P = FendleStereoCompressor;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Saved(P& plug) {
-  TestStream stream;
-  EXPECT_EQ(PluginState::Save(plug, &stream), vst3::kResultOk);
-  return stream.bytes;
-}
-
-void PutDoubleAt(Bytes& bytes, std::size_t offset, double v) { std::memcpy(bytes.data() + offset, &v, 8); }
+using Bytes = StateBytes;
+using Chunk = GoldenStateChunk;
 
 TEST(State, TheDefaultInstanceSavesTheseBytes) {
-  const Bytes zero = {0, 0, 0, 0, 0, 0, 0, 0};
-  const Bytes one = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
-  const Bytes ten = {0, 0, 0, 0, 0, 0, 0x24, 0x40};
-  const Bytes two = {0, 0, 0, 0, 0, 0, 0x00, 0x40};
-  const Bytes minusTwo = {0, 0, 0, 0, 0, 0, 0x00, 0xC0};
-  Bytes expected;
-  for (const Bytes* v : {&zero, &zero, &one, &one, &ten, &ten, &zero, &two, &minusTwo, &zero, &ten, &ten, &zero, &two,
-                         &minusTwo, &zero, &one}) {
-    expected.insert(expected.end(), v->begin(), v->end());
-  }
-  expected.insert(expected.end(), {0, 0, 0, 0});
-
   P constructed(IPlugInstanceInfo{});
-  EXPECT_EQ(Saved(constructed), expected);
+  EXPECT_EQ(SavedState(constructed), Chunk::Defaults());
   P initialised(IPlugInstanceInfo{});
   Initialise(initialised);
-  EXPECT_EQ(Saved(initialised), expected);
+  EXPECT_EQ(SavedState(initialised), Chunk::Defaults());
 }
 
 TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
@@ -51,7 +35,7 @@ TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
   Set(source, P::kLinkChannels, 1.0);
   Set(source, P::kMakeup1, 20.0);
   Set(source, P::kMakeup2, 6.0);
-  TestStream stream(Saved(source));
+  TestStream stream(SavedState(source));
 
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
@@ -67,16 +51,13 @@ TEST(State, ARestoredLinkAppliesChannelOneMakeupAndGreysChannelTwo) {
 TEST(State, ASwitchStoredAsSevenTenthsStaysSoAndCountsAsOn) {
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
-  Bytes bytes = Saved(plug);
-  PutDoubleAt(bytes, 0, 0.7);
+  Bytes bytes = SavedState(plug);
+  PutDoubleAt(bytes, Chunk::ValueOffset(P::kMiddleSide), 0.7);
   TestStream stream(bytes);
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_EQ(plug.ParamAt(P::kMiddleSide)->PlainValue(), 0.7);
   EXPECT_EQ(plug.power1.get_connection(0), (std::pair<int, Fendle::BaseFilter*>{0, &plug.msScale}));
-  const Bytes again = Saved(plug);
-  double stored = 0.0;
-  std::memcpy(&stored, again.data(), 8);
-  EXPECT_EQ(stored, 0.7);
+  EXPECT_EQ(DoubleAt(SavedState(plug), Chunk::ValueOffset(P::kMiddleSide)), 0.7);
 }
 
 // Any bytes are a valid chunk. Non-numbers keep the current value, the rest
@@ -96,8 +77,8 @@ TEST(State, RandomChunksRestoreIntoRangeAndTheGraphKeepsProducingFiniteAudio) {
   Initialise(plug);
   const Stereo in = TestSignal(64);
   for (int round = 0; round < 150; ++round) {
-    Bytes bytes(140);
-    for (std::size_t slot = 0; slot < 17; ++slot) {
+    Bytes bytes(Chunk::kBytes);
+    for (std::size_t slot = 0; slot < Chunk::kValues; ++slot) {
       const std::uint64_t r = random();
       double v;
       switch (r % 4) {
@@ -107,31 +88,25 @@ TEST(State, RandomChunksRestoreIntoRangeAndTheGraphKeepsProducingFiniteAudio) {
           v = static_cast<double>(static_cast<std::int64_t>(r >> 16) % 400) - 200.0 + static_cast<double>(r % 7) * 0.3;
           break;
       }
-      PutDoubleAt(bytes, slot * 8, v);
+      PutDoubleAt(bytes, Chunk::ValueOffset(slot), v);
     }
     const std::uint64_t word = random();
-    std::memcpy(bytes.data() + 136, &word, 4);
-    bytes.resize(static_cast<std::size_t>(random() % 8 == 0 ? random() % 140 : 140));
+    std::memcpy(bytes.data() + Chunk::kBypassOffset, &word, 4);
+    bytes.resize(static_cast<std::size_t>(random() % 8 == 0 ? random() % Chunk::kBytes : Chunk::kBytes));
 
-    const Bytes previous = Saved(plug);
+    const Bytes previous = SavedState(plug);
     TestStream stream(bytes);
     vst3::tresult result = vst3::kResultFalse;
     ASSERT_NO_THROW(result = PluginState::Restore(plug, &stream)) << round;
     EXPECT_EQ(result, vst3::kResultOk);
-    for (int i = 0; i < 17; ++i) {
-      const PluginParam* p = plug.ParamAt(i);
+    for (std::size_t i = 0; i < Chunk::kValues; ++i) {
+      const PluginParam* p = plug.ParamAt(static_cast<int>(i));
       const double v = p->PlainValue();
       ASSERT_TRUE(std::isfinite(v)) << "round " << round << " parameter " << i;
       ASSERT_GE(v, p->Min());
       ASSERT_LE(v, p->Max());
-      double stored = 0.0;
-      if (bytes.size() >= static_cast<std::size_t>(i + 1) * 8) {
-        std::memcpy(&stored, bytes.data() + i * 8, 8);
-        if (std::isnan(stored)) {
-          double before = 0.0;
-          std::memcpy(&before, previous.data() + i * 8, 8);
-          EXPECT_EQ(v, before) << "a NaN must leave parameter " << i << " as it was";
-        }
+      if (bytes.size() >= Chunk::ValueOffset(i + 1) && std::isnan(DoubleAt(bytes, Chunk::ValueOffset(i)))) {
+        EXPECT_EQ(v, DoubleAt(previous, Chunk::ValueOffset(i))) << "a NaN must leave parameter " << i << " as it was";
       }
     }
     const Stereo out = Process(plug, in, {64});

@@ -5,6 +5,9 @@
 // must open with today's values in every later one.
 
 #include "tests/ardour/ArdourSessionFile.h"
+#include "tests/common/GoldenParameter.h"
+#include "tests/common/GoldenStateChunk.h"
+#include "tests/common/StateBytes.h"
 #include "tests/render/ChildProcess.h"
 #include "tests/render/ScratchDir.h"
 #include "tests/render/SoundFiles.h"
@@ -51,12 +54,6 @@ const std::vector<std::pair<std::string, double>> kSettings = {
     {"Makeup Gain ch2", 17.2},
     {"Dry/Wet", 0.3},
 };
-
-// Parameter titles by ID, which is also the slot in the stored state.
-const char* const kTitles[17] = {
-    "Middle/Side processing", "Link channels", "Enable Channel 1", "Enable Channel 2", "Attack ch1", "Release ch1",
-    "Threshold ch1",          "Ratio ch1",     "Softness ch1",     "Makeup Gain ch1",  "Attack ch2", "Release ch2",
-    "Threshold ch2",          "Ratio ch2",     "Softness ch2",     "Makeup Gain ch2",  "Dry/Wet"};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -151,9 +148,10 @@ protected:
   fs::path mHome;
 };
 
-std::vector<double> Doubles(const std::vector<std::uint8_t>& state) {
-  std::vector<double> values(17);
-  if (state.size() == 140) std::memcpy(values.data(), state.data(), 17 * sizeof(double));
+std::vector<double> Doubles(const StateBytes& state) {
+  std::vector<double> values(GoldenStateChunk::kValues);
+  if (state.size() != GoldenStateChunk::kBytes) return values;
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = DoubleAt(state, GoldenStateChunk::ValueOffset(i));
   return values;
 }
 
@@ -192,15 +190,16 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
   }
   const auto saved = ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kClassId);
   ASSERT_TRUE(saved) << "no state of the compressor in the session file";
-  ASSERT_EQ(saved->size(), 140u);
+  ASSERT_EQ(saved->size(), GoldenStateChunk::kBytes);
   const std::vector<double> stored = Doubles(*saved);
-  for (int id = 0; id < 17; ++id) {
-    const double expected = id == 2 ? 1.0 : 0.0;  // "Enable Channel 1" kept its default
-    double wanted = expected;
+  for (std::size_t id = 0; id < GoldenStateChunk::kValues; ++id) {
+    // The slot is the parameter's ID; what is not set keeps its default.
+    const GoldenParameter& p = kGoldenParameters[id];
+    double wanted = p.def;
     for (const auto& [title, value] : kSettings) {
-      if (title == kTitles[id]) wanted = value;
+      if (title == p.name) wanted = value;
     }
-    EXPECT_NEAR(stored[static_cast<std::size_t>(id)], wanted, 1e-5 * std::max(1.0, std::abs(wanted))) << kTitles[id];
+    EXPECT_NEAR(stored[id], wanted, 1e-5 * std::max(1.0, std::abs(wanted))) << p.name;
   }
 
   const fs::path exported = mDir.Path() / "export";

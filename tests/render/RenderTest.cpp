@@ -1,5 +1,8 @@
 #include "tests/render/RenderFixture.h"
 
+#include "tests/common/GoldenStateChunk.h"
+#include "tests/common/StateBytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,6 +24,11 @@ double MaxDifference(const std::vector<double>& a, const std::vector<double>& b)
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+StateBytes StateFile(const std::string& path) {
+  const std::string bytes = Bytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST_F(RenderFixture, OutputKeepsTheInputsFormatRateAndLength) {
@@ -217,15 +225,14 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
                     "preset.bin"})
                 .status,
             0);
-  const std::string chunk = Bytes(mDir / "preset.bin");
-  ASSERT_EQ(chunk.size(), 140u);
-  double threshold = 0.0;
-  double link = 0.0;
-  std::memcpy(&threshold, chunk.data() + 48, 8);
-  std::memcpy(&link, chunk.data() + 8, 8);
+  using Chunk = GoldenStateChunk;
+  constexpr std::size_t kLink = Chunk::ValueOffset(1);
+  constexpr std::size_t kThreshold1 = Chunk::ValueOffset(6);
+  const StateBytes chunk = StateFile(mDir / "preset.bin");
+  ASSERT_EQ(chunk.size(), Chunk::kBytes);
   // Values travel normalised, as from any host: exact up to rounding.
-  EXPECT_NEAR(threshold, -20.0, 1e-9);
-  EXPECT_EQ(link, 1.0);
+  EXPECT_NEAR(DoubleAt(chunk, kThreshold1), -20.0, 1e-9);
+  EXPECT_EQ(DoubleAt(chunk, kLink), 1.0);
 
   // The restored state sounds like the settings that made it, and --set
   // given with --state wins over the state.
@@ -236,12 +243,10 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
       Render({"in.wav", "x.wav", "--state", "preset.bin", "--set", "Threshold ch1=-10", "--save-state", "second.bin"})
           .status,
       0);
-  const std::string second = Bytes(mDir / "second.bin");
-  ASSERT_EQ(second.size(), 140u);
-  std::memcpy(&threshold, second.data() + 48, 8);
-  EXPECT_NEAR(threshold, -10.0, 1e-9);
-  std::memcpy(&link, second.data() + 8, 8);
-  EXPECT_EQ(link, 1.0);
+  const StateBytes second = StateFile(mDir / "second.bin");
+  ASSERT_EQ(second.size(), Chunk::kBytes);
+  EXPECT_NEAR(DoubleAt(second, kThreshold1), -10.0, 1e-9);
+  EXPECT_EQ(DoubleAt(second, kLink), 1.0);
 }
 
 TEST_F(RenderFixture, ListsParametersAsAHostShowsThem) {

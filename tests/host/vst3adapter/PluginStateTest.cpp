@@ -1,33 +1,24 @@
 #include "host/vst3adapter/PluginState.h"
 
 #include "host/framework/IPlugBase.h"
+#include "tests/common/StateBytes.h"
 #include "tests/host/framework/TestPlug.h"
+#include "tests/host/vst3adapter/SavedState.h"
 #include "tests/host/vst3adapter/TestStream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = StateBytes;
 using T = TestPlug;
 
 // The chunk: the framework's values, then the bypass flag as a 32-bit word.
 constexpr std::size_t kBypassOffset = T::kValuesBytes;
 constexpr std::size_t kChunkBytes = kBypassOffset + 4;
-
-Bytes Saved(IPlugBase& plug) {
-  TestStream stream;
-  EXPECT_EQ(PluginState::Save(plug, &stream), vst3::kResultOk);
-  return stream.bytes;
-}
-
-void PutDoubleAt(Bytes& bytes, std::size_t offset, double v) {
-  std::memcpy(bytes.data() + offset, &v, 8);  // the test machine is little-endian, as the chunk is
-}
 
 std::vector<int> AllIndices() {
   std::vector<int> v(T::kNParams);
@@ -38,15 +29,13 @@ std::vector<int> AllIndices() {
 TEST(PluginState, SavesEveryValueThenTheBypassWord) {
   TestPlug plug;
   plug.ParamAt(T::kMix)->SetPlain(0.25);
-  Bytes bytes = Saved(plug);
+  Bytes bytes = SavedState(plug);
   ASSERT_EQ(bytes.size(), kChunkBytes);
-  double mix = 0.0;
-  std::memcpy(&mix, bytes.data() + T::ValueOffset(T::kMix), 8);
-  EXPECT_EQ(mix, 0.25);
+  EXPECT_EQ(DoubleAt(bytes, T::ValueOffset(T::kMix)), 0.25);
   EXPECT_EQ(Bytes(bytes.begin() + kBypassOffset, bytes.end()), (Bytes{0, 0, 0, 0}));
 
   plug.SetBypassed(true);
-  bytes = Saved(plug);
+  bytes = SavedState(plug);
   EXPECT_EQ(Bytes(bytes.begin() + kBypassOffset, bytes.end()), (Bytes{1, 0, 0, 0}));
 }
 
@@ -59,7 +48,7 @@ TEST(PluginState, NoStreamIsRefused) {
 
 TEST(PluginState, RestoringTheJustSavedStateRunsEveryHandlerInIndexOrder) {
   TestPlug plug;
-  TestStream stream(Saved(plug));
+  TestStream stream(SavedState(plug));
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_EQ(plug.calls, AllIndices());
   EXPECT_EQ(plug.redraws, 1);
@@ -67,7 +56,7 @@ TEST(PluginState, RestoringTheJustSavedStateRunsEveryHandlerInIndexOrder) {
 
 TEST(PluginState, RestoredValuesAreClampedButNotRounded) {
   TestPlug plug;
-  Bytes bytes = Saved(plug);
+  Bytes bytes = SavedState(plug);
   PutDoubleAt(bytes, T::ValueOffset(T::kTime), 150.0);   // above its range
   PutDoubleAt(bytes, T::ValueOffset(T::kLevel), -50.0);  // below its range
   PutDoubleAt(bytes, T::ValueOffset(T::kSwitchOn), 0.7);
@@ -76,17 +65,17 @@ TEST(PluginState, RestoredValuesAreClampedButNotRounded) {
   EXPECT_EQ(plug.ParamAt(T::kTime)->PlainValue(), 100.0);
   EXPECT_EQ(plug.ParamAt(T::kLevel)->PlainValue(), -40.0);
   EXPECT_EQ(plug.ParamAt(T::kSwitchOn)->PlainValue(), 0.7);
-  EXPECT_EQ(Saved(plug).size(), kChunkBytes);
+  EXPECT_EQ(SavedState(plug).size(), kChunkBytes);
 }
 
 TEST(PluginState, AnyNonZeroBypassWordRestoresBypassedAndSavesBackAsOne) {
   TestPlug plug;
-  Bytes bytes = Saved(plug);
+  Bytes bytes = SavedState(plug);
   bytes[kBypassOffset] = 2;
   TestStream stream(bytes);
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_TRUE(plug.IsBypassed());
-  const Bytes again = Saved(plug);
+  const Bytes again = SavedState(plug);
   EXPECT_EQ(Bytes(again.begin() + kBypassOffset, again.end()), (Bytes{1, 0, 0, 0}));
 
   bytes[kBypassOffset] = 0;
@@ -122,7 +111,7 @@ TEST(PluginState, StreamLengthAndEmptyReadsDecideTheResultAndTheBypassFlag) {
     SCOPED_TRACE(c.what);
     TestPlug source;
     source.ParamAt(T::kTime)->SetPlain(12.5);
-    Bytes bytes = Saved(source);
+    Bytes bytes = SavedState(source);
     bytes.resize(c.length, 0xEE);
 
     TestPlug plug;
@@ -147,9 +136,7 @@ TEST(PluginState, BytesAShortStreamDoesNotDeliverKeepTheCurrentValues) {
   EXPECT_EQ(PluginState::Restore(plug, &stream), vst3::kResultOk);
   EXPECT_EQ(plug.ParamAt(0)->PlainValue(), 1.0);
   const Bytes mixed = {0, 0, 0, 0, 0, 0, 0, 0x3F};
-  double expected = 0.0;
-  std::memcpy(&expected, mixed.data(), 8);
-  EXPECT_EQ(plug.ParamAt(1)->PlainValue(), expected);
+  EXPECT_EQ(plug.ParamAt(1)->PlainValue(), DoubleAt(mixed, 0));
   EXPECT_EQ(plug.ParamAt(T::kTime)->PlainValue(), 42.0);
   EXPECT_EQ(plug.calls, AllIndices());
 }
@@ -169,7 +156,7 @@ TEST(PluginState, AFailureDuringRestoreBecomesAResultCodeAndOutOfMemoryKeepsItsO
     TestPlug plug;
     plug.outOfMemoryAt = c.outOfMemoryAt;
     plug.redrawThrows = c.redrawThrows;
-    TestStream stream(Saved(plug));
+    TestStream stream(SavedState(plug));
     vst3::tresult result = vst3::kResultOk;
     EXPECT_NO_THROW(result = PluginState::Restore(plug, &stream)) << c.what;
     EXPECT_EQ(result, c.expected) << c.what;
