@@ -16,30 +16,32 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The value must be readable whole from a controller thread without a lock.
 static_assert(std::atomic<double>::is_always_lock_free);
 
+// Squared curves over ranges of several signs, steps and defaults, a linear
+// one and a switch: the shapes the mapping and the texts treat differently.
 struct Declared {
-  PluginParam attack, threshold, ratio, softness, makeup, dryWet, enable;
+  PluginParam time, level, whole, negative, gain, mix, switchOn;
   Declared() {
-    attack.DeclareContinuous("Attack ch1", 10, 1, 100, 0.1, "ms");
-    threshold.DeclareContinuous("Threshold ch1", 0, -40, 0, 0.1, "dB");
-    ratio.DeclareContinuous("Ratio ch1", 2, 1, 100, 1, "-");
-    softness.DeclareContinuous("Softness ch1", -2, -4, 0, 0.1, "-");
-    makeup.DeclareContinuous("Makeup Gain ch1", 0, 0, 40, 0.1, "-");
-    dryWet.DeclareContinuous("Dry/Wet", 1, 0, 1, 0.01, "-");
-    for (PluginParam* p : {&attack, &threshold, &ratio, &softness, &makeup}) {
+    time.DeclareContinuous("Time", 10, 1, 100, 0.1, "ms");
+    level.DeclareContinuous("Level", 0, -40, 0, 0.1, "dB");
+    whole.DeclareContinuous("Whole", 2, 1, 100, 1, "-");
+    negative.DeclareContinuous("Negative", -2, -4, 0, 0.1, "-");
+    gain.DeclareContinuous("Gain", 0, 0, 40, 0.1, "-");
+    mix.DeclareContinuous("Mix", 1, 0, 1, 0.01, "-");
+    for (PluginParam* p : {&time, &level, &whole, &negative, &gain}) {
       p->SetCurveExponent(2.0);
     }
-    dryWet.SetCurveExponent(1.0);
-    enable.DeclareSwitch("Enable Channel 1", true);
+    mix.SetCurveExponent(1.0);
+    switchOn.DeclareSwitch("Switch On", true);
   }
 };
 
 TEST(PluginParam, SwitchDeclarationFixesRangeStepTextsAndDefault) {
   PluginParam on, off;
-  on.DeclareSwitch("Enable Channel 1", true);
-  off.DeclareSwitch("Link channels", false);
+  on.DeclareSwitch("Switch On", true);
+  off.DeclareSwitch("Switch Off", false);
   EXPECT_EQ(on.GetType(), PluginParam::Type::Switch);
   EXPECT_TRUE(on.IsSwitch());
-  EXPECT_STREQ(on.Name(), "Enable Channel 1");
+  EXPECT_STREQ(on.Name(), "Switch On");
   EXPECT_STREQ(on.Unit(), "");
   EXPECT_EQ(on.Min(), 0.0);
   EXPECT_EQ(on.Max(), 1.0);
@@ -83,26 +85,26 @@ TEST(PluginParam, ContinuousDeclarationDerivesDecimalsFromTheStepAndRaisesATooSm
 
 TEST(PluginParam, CurveMappingMatchesTheWorkedValues) {
   Declared d;
-  EXPECT_DOUBLE_EQ(d.attack.NormalizedToPlain(0.5), 25.75);
-  EXPECT_DOUBLE_EQ(d.attack.PlainToNormalized(25.75), 0.5);
-  EXPECT_DOUBLE_EQ(d.threshold.NormalizedToPlain(0.5), -30.0);
-  EXPECT_DOUBLE_EQ(d.makeup.NormalizedToPlain(0.5), 10.0);
-  EXPECT_DOUBLE_EQ(d.attack.PlainToNormalized(12.5), 0.3408249054303634);
+  EXPECT_DOUBLE_EQ(d.time.NormalizedToPlain(0.5), 25.75);
+  EXPECT_DOUBLE_EQ(d.time.PlainToNormalized(25.75), 0.5);
+  EXPECT_DOUBLE_EQ(d.level.NormalizedToPlain(0.5), -30.0);
+  EXPECT_DOUBLE_EQ(d.gain.NormalizedToPlain(0.5), 10.0);
+  EXPECT_DOUBLE_EQ(d.time.PlainToNormalized(12.5), 0.3408249054303634);
   // Limited to the range before mapping.
-  EXPECT_EQ(d.attack.PlainToNormalized(500.0), 1.0);
-  EXPECT_EQ(d.attack.PlainToNormalized(-5.0), 0.0);
-  EXPECT_EQ(d.attack.PlainToNormalized(kInf), 1.0);
-  EXPECT_EQ(d.attack.PlainToNormalized(kNaN), 0.0);
+  EXPECT_EQ(d.time.PlainToNormalized(500.0), 1.0);
+  EXPECT_EQ(d.time.PlainToNormalized(-5.0), 0.0);
+  EXPECT_EQ(d.time.PlainToNormalized(kInf), 1.0);
+  EXPECT_EQ(d.time.PlainToNormalized(kNaN), 0.0);
   // Normalised to plain is the bare curve: no limits.
-  EXPECT_DOUBLE_EQ(d.attack.NormalizedToPlain(2.0), 1.0 + 99.0 * 4.0);
+  EXPECT_DOUBLE_EQ(d.time.NormalizedToPlain(2.0), 1.0 + 99.0 * 4.0);
 
-  EXPECT_DOUBLE_EQ(d.attack.DefaultNormalized(), 0.30151134457776363);
-  EXPECT_DOUBLE_EQ(d.threshold.DefaultNormalized(), 1.0);
-  EXPECT_DOUBLE_EQ(d.ratio.DefaultNormalized(), 0.10050378152592121);
-  EXPECT_DOUBLE_EQ(d.softness.DefaultNormalized(), 0.7071067811865476);
-  EXPECT_EQ(d.makeup.DefaultNormalized(), 0.0);
-  EXPECT_EQ(d.dryWet.DefaultNormalized(), 1.0);
-  EXPECT_DOUBLE_EQ(d.attack.NormalizedValue(), d.attack.DefaultNormalized());
+  EXPECT_DOUBLE_EQ(d.time.DefaultNormalized(), 0.30151134457776363);
+  EXPECT_DOUBLE_EQ(d.level.DefaultNormalized(), 1.0);
+  EXPECT_DOUBLE_EQ(d.whole.DefaultNormalized(), 0.10050378152592121);
+  EXPECT_DOUBLE_EQ(d.negative.DefaultNormalized(), 0.7071067811865476);
+  EXPECT_EQ(d.gain.DefaultNormalized(), 0.0);
+  EXPECT_EQ(d.mix.DefaultNormalized(), 1.0);
+  EXPECT_DOUBLE_EQ(d.time.NormalizedValue(), d.time.DefaultNormalized());
 }
 
 TEST(PluginParam, SetNormalizedLimitsRoundsSwitchesAndRefusesNaN) {
@@ -113,19 +115,19 @@ TEST(PluginParam, SetNormalizedLimitsRoundsSwitchesAndRefusesNaN) {
     double plain;
   };
   const Case cases[] = {
-      {&d.attack, 0.5, 25.75},  // no step rounding for continuous values
-      {&d.attack, 2.0, 100.0},    {&d.attack, -1.0, 1.0},  {&d.attack, kInf, 100.0}, {&d.attack, -kInf, 1.0},
-      {&d.threshold, 0.0, -40.0}, {&d.dryWet, 0.25, 0.25}, {&d.enable, 0.49, 0.0},   {&d.enable, 0.5, 1.0},
-      {&d.enable, 0.7, 1.0},      {&d.enable, 1.5, 1.0},   {&d.enable, -0.3, 0.0},
+      {&d.time, 0.5, 25.75},  // no step rounding for continuous values
+      {&d.time, 2.0, 100.0},   {&d.time, -1.0, 1.0},    {&d.time, kInf, 100.0},   {&d.time, -kInf, 1.0},
+      {&d.level, 0.0, -40.0},  {&d.mix, 0.25, 0.25},    {&d.switchOn, 0.49, 0.0}, {&d.switchOn, 0.5, 1.0},
+      {&d.switchOn, 0.7, 1.0}, {&d.switchOn, 1.5, 1.0}, {&d.switchOn, -0.3, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p->Name() << " n=" << c.n);
     EXPECT_TRUE(c.p->SetNormalized(c.n));
     EXPECT_DOUBLE_EQ(c.p->PlainValue(), c.plain);
   }
-  d.attack.SetPlain(42.0);
-  EXPECT_FALSE(d.attack.SetNormalized(kNaN));
-  EXPECT_EQ(d.attack.PlainValue(), 42.0);
+  d.time.SetPlain(42.0);
+  EXPECT_FALSE(d.time.SetNormalized(kNaN));
+  EXPECT_EQ(d.time.PlainValue(), 42.0);
 }
 
 TEST(PluginParam, SetPlainClampsInfinitiesAndOutOfRangeValuesAndRefusesNaN) {
@@ -136,23 +138,23 @@ TEST(PluginParam, SetPlainClampsInfinitiesAndOutOfRangeValuesAndRefusesNaN) {
     double stored;
   };
   const Case cases[] = {
-      {&d.attack, 150.0, 100.0},
-      {&d.threshold, -50.0, -40.0},
-      {&d.attack, kInf, 100.0},
-      {&d.attack, -kInf, 1.0},
-      {&d.ratio, 0.0, 1.0},
-      {&d.attack, 33.3, 33.3},
+      {&d.time, 150.0, 100.0},
+      {&d.level, -50.0, -40.0},
+      {&d.time, kInf, 100.0},
+      {&d.time, -kInf, 1.0},
+      {&d.whole, 0.0, 1.0},
+      {&d.time, 33.3, 33.3},
       // Switches keep what they are given.
-      {&d.enable, 0.7, 0.7},
-      {&d.enable, 5.0, 1.0},
+      {&d.switchOn, 0.7, 0.7},
+      {&d.switchOn, 5.0, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p->Name() << " v=" << c.v);
     EXPECT_TRUE(c.p->SetPlain(c.v));
     EXPECT_EQ(c.p->PlainValue(), c.stored);
   }
-  EXPECT_FALSE(d.attack.SetPlain(kNaN));
-  EXPECT_EQ(d.attack.PlainValue(), 33.3);
+  EXPECT_FALSE(d.time.SetPlain(kNaN));
+  EXPECT_EQ(d.time.PlainValue(), 33.3);
 }
 
 TEST(PluginParam, DisplayTextUsesRegisteredTextsThenDecimalsThenTruncatedIntegers) {
@@ -165,15 +167,15 @@ TEST(PluginParam, DisplayTextUsesRegisteredTextsThenDecimalsThenTruncatedInteger
     const char* text;
   };
   const Case cases[] = {
-      {&d.attack, d.attack.NormalizedToPlain(0.5), "25.8"},
-      {&d.ratio, d.ratio.NormalizedToPlain(0.5), "25"},
-      {&d.threshold, d.threshold.NormalizedToPlain(0.5), "-30.0"},
-      {&d.dryWet, 0.25, "0.25"},
-      {&d.enable, 0.7, "off"},
-      {&d.enable, 0.999, "off"},
-      {&d.enable, 1.0, "on"},
-      {&d.enable, -0.5, "off"},  // integer part 0, truncated toward zero
-      {&d.enable, 2.0, "2"},     // no text registered for 2
+      {&d.time, d.time.NormalizedToPlain(0.5), "25.8"},
+      {&d.whole, d.whole.NormalizedToPlain(0.5), "25"},
+      {&d.level, d.level.NormalizedToPlain(0.5), "-30.0"},
+      {&d.mix, 0.25, "0.25"},
+      {&d.switchOn, 0.7, "off"},
+      {&d.switchOn, 0.999, "off"},
+      {&d.switchOn, 1.0, "on"},
+      {&d.switchOn, -0.5, "off"},  // integer part 0, truncated toward zero
+      {&d.switchOn, 2.0, "2"},     // no text registered for 2
       {&signedWhole, -2.7, "-2"},
       {&signedWhole, 2.7, "2"},
   };
@@ -184,9 +186,9 @@ TEST(PluginParam, DisplayTextUsesRegisteredTextsThenDecimalsThenTruncatedInteger
   // Values no int can hold must not be converted to one: printed whole.
   char huge[400];
   std::snprintf(huge, sizeof huge, "%.0f", -1e300);
-  EXPECT_EQ(d.ratio.DisplayText(-1e300), huge);
-  EXPECT_NE(d.attack.DisplayText(kNaN).find("nan"), std::string::npos);
-  EXPECT_FALSE(d.enable.DisplayText(kInf).empty());
+  EXPECT_EQ(d.whole.DisplayText(-1e300), huge);
+  EXPECT_NE(d.time.DisplayText(kNaN).find("nan"), std::string::npos);
+  EXPECT_FALSE(d.switchOn.DisplayText(kInf).empty());
 }
 
 }  // namespace
