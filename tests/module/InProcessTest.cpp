@@ -5,6 +5,7 @@
 #include "tests/module/PluginHost.h"
 
 #include "plugin/FendleStereoCompressor.h"
+#include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -175,18 +176,8 @@ TEST(InProcess, ExceptionsBecomeResultCodesAtTheBoundary) {
     // Processing: the failed block leaves silence, not half-processed audio.
     StereoBuffers<float> buffers(64);
     FillTestSignal(buffers, 64);
-    AudioBusBuffers in{};
-    AudioBusBuffers out{};
-    in.numChannels = out.numChannels = 2;
-    in.channelBuffers32 = buffers.inPtr;
-    out.channelBuffers32 = buffers.outPtr;
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 64;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
-    EXPECT_EQ(plug->process(&data), c.expected);
+    StereoProcessData call(buffers.inPtr, buffers.outPtr, 64);
+    EXPECT_EQ(plug->process(&call.data), c.expected);
     for (const auto& channel : buffers.out) EXPECT_EQ(std::count(channel.begin(), channel.end(), 0.0f), 64);
 
     // Set-up: the failure is reported and the previous rate kept.

@@ -6,6 +6,7 @@
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IEditController.h"
 #include "host/vst3/IUnitInfo.h"
+#include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -101,28 +102,8 @@ public:
 
   template <class Sample>
   vst3::tresult Process(StereoBuffers<Sample>& buffers, int frames, vst3::IParameterChanges* changes = nullptr) {
-    vst3::AudioBusBuffers in{};
-    vst3::AudioBusBuffers out{};
-    in.numChannels = 2;
-    out.numChannels = 2;
-    vst3::ProcessData data{};
-    if constexpr (sizeof(Sample) == 4) {
-      in.channelBuffers32 = buffers.inPtr;
-      out.channelBuffers32 = buffers.outPtr;
-      data.symbolicSampleSize = vst3::kSample32;
-    } else {
-      in.channelBuffers64 = buffers.inPtr;
-      out.channelBuffers64 = buffers.outPtr;
-      data.symbolicSampleSize = vst3::kSample64;
-    }
-    data.processMode = vst3::kRealtime;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.inputParameterChanges = changes;
-    return processor->process(&data);
+    StereoProcessData call(buffers.inPtr, buffers.outPtr, frames, changes);
+    return processor->process(&call.data);
   }
 
   // One block with only parameter changes (a host's flush).

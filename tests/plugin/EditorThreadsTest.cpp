@@ -5,6 +5,7 @@
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
 #include "plugin/FendleStereoCompressor.h"
+#include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/ParameterChanges.h"
 
 #include <gtest/gtest.h>
@@ -41,28 +42,14 @@ void Automate(P& plug, const std::atomic<bool>& stop) {
   std::vector<double> outR(kFrames);
   double* in[2] = {left.data(), right.data()};
   double* out[2] = {outL.data(), outR.data()};
-  vst3::AudioBusBuffers inBus{};
-  vst3::AudioBusBuffers outBus{};
-  inBus.numChannels = 2;
-  inBus.channelBuffers64 = in;
-  outBus.numChannels = 2;
-  outBus.channelBuffers64 = out;
   vst3host::ParameterChanges changes;
+  StereoProcessData call(in, out, kFrames, &changes);
   for (int block = 0; !stop || block < 200; ++block) {
     changes.Clear();
     changes.Add(P::kLinkChannels, 0, block % 7 < 3 ? 1.0 : 0.0);
     changes.Add(P::kAttack1, 0, (block % 10) / 10.0);
     changes.Add(P::kThreshold2, 0, (block % 5) / 5.0);
-    vst3::ProcessData data{};
-    data.processMode = vst3::kRealtime;
-    data.symbolicSampleSize = vst3::kSample64;
-    data.numSamples = kFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = &changes;
-    plug.process(&data);
+    plug.process(&call.data);
   }
 }
 
