@@ -3,6 +3,7 @@
 #include "host/vst3/IConnectionPoint.h"
 #include "host/vst3/IPlugView.h"
 #include "host/vst3/IPluginBase.h"
+#include "tests/common/GoldenClassId.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(Factory, AllThreeClassRecordsDescribeTheCompressor) {
   PClassInfo info;
   std::memset(&info, 0x55, sizeof info);
   ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
-  EXPECT_EQ(std::memcmp(info.cid, kClassId, 16), 0);
+  EXPECT_EQ(std::memcmp(info.cid, kGoldenClassId, 16), 0);
   EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_STREQ(info.name, "FendleStereoCompressor");
@@ -112,7 +113,7 @@ TEST(Factory, AllThreeClassRecordsDescribeTheCompressor) {
   PClassInfo2 info2;
   std::memset(&info2, 0x55, sizeof info2);
   ASSERT_EQ(factory2->getClassInfo2(0, &info2), kResultOk);
-  EXPECT_EQ(std::memcmp(info2.cid, kClassId, 16), 0);
+  EXPECT_EQ(std::memcmp(info2.cid, kGoldenClassId, 16), 0);
   EXPECT_EQ(info2.cardinality, 0x7FFFFFFF);
   EXPECT_STREQ(info2.category, "Audio Module Class");
   EXPECT_STREQ(info2.name, "FendleStereoCompressor");
@@ -126,7 +127,7 @@ TEST(Factory, AllThreeClassRecordsDescribeTheCompressor) {
   PClassInfoW infoW;
   std::memset(&infoW, 0x55, sizeof infoW);
   ASSERT_EQ(factory3->getClassInfoUnicode(0, &infoW), kResultOk);
-  EXPECT_EQ(std::memcmp(infoW.cid, kClassId, 16), 0);
+  EXPECT_EQ(std::memcmp(infoW.cid, kGoldenClassId, 16), 0);
   EXPECT_EQ(infoW.cardinality, 0x7FFFFFFF);
   EXPECT_STREQ(infoW.category, "Audio Module Class");
   EXPECT_EQ(Ascii(infoW.name, 64), "FendleStereoCompressor");

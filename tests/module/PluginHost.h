@@ -6,6 +6,7 @@
 #include "host/vst3/IComponent.h"
 #include "host/vst3/IEditController.h"
 #include "host/vst3/IUnitInfo.h"
+#include "tests/common/GoldenClassId.h"
 #include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
@@ -23,11 +24,7 @@ namespace moduletest {
 inline constexpr vst3::ParamID kPresetId = 0x70727374;
 inline constexpr vst3::ParamID kBypassId = 0x62706173;
 
-// The class identifier under which the compressor is stored in projects.
-inline constexpr unsigned char kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                               'Q',  'o',  'r',  'v',  'k',  'o',  'o',  '2'};
-
-inline const char* ClassId() { return reinterpret_cast<const char*>(kClassId); }
+inline const char* ClassId() { return reinterpret_cast<const char*>(kGoldenClassId); }
 
 // One module for the whole test binary: hosts load a module once and create
 // many instances from it.

@@ -1,4 +1,5 @@
 #include "tests/ardour/ArdourSessionFile.h"
+#include "tests/common/GoldenClassId.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/common/StateBytes.h"
 #include "tests/module/PluginHost.h"
@@ -112,7 +113,7 @@ TEST(State, MissingAndBrokenStreamsAreAnsweredSafely) {
 TEST(State, TheStateArdourKeptInASessionOfTodayRestoresItsValues) {
   std::ifstream file(FENDLE_ARDOUR_GOLDEN_SESSION, std::ios::binary);
   const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const auto state = ArdourSessionFile::ControllerState(xml, "0DE7AEF2DE004E4F516F72766B6F6F32");
+  const auto state = ArdourSessionFile::ControllerState(xml, kGoldenClassIdHex);
   ASSERT_TRUE(state) << "no compressor state in " << FENDLE_ARDOUR_GOLDEN_SESSION;
   ASSERT_EQ(state->size(), Chunk::kBytes);
 

@@ -1,6 +1,7 @@
 // Ardour's own VST3 scanner indexes the built bundle: a real third-party
 // host's loader, factory and bus queries against our module.
 
+#include "tests/common/GoldenClassId.h"
 #include "tests/render/ChildProcess.h"
 #include "tests/render/ScratchDir.h"
 
@@ -67,7 +68,7 @@ TEST(ArdourScan, IndexesTheBundleAsAStereoDynamicsEffect) {
   EXPECT_EQ(Attribute(info, "name"), "FendleStereoCompressor");
   EXPECT_EQ(Attribute(info, "category"), "Fx|Dynamics");
   // The class identifier: fixed bytes, then "Qorv" and "koo2".
-  EXPECT_EQ(Attribute(info, "uid"), "0DE7AEF2DE004E4F516F72766B6F6F32");
+  EXPECT_EQ(Attribute(info, "uid"), kGoldenClassIdHex);
   EXPECT_EQ(Attribute(info, "version"), "1.0.0");
   EXPECT_EQ(Attribute(info, "n_inputs"), "2");
   EXPECT_EQ(Attribute(info, "n_outputs"), "2");

@@ -5,6 +5,7 @@
 // must open with today's values in every later one.
 
 #include "tests/ardour/ArdourSessionFile.h"
+#include "tests/common/GoldenClassId.h"
 #include "tests/common/GoldenParameter.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/common/StateBytes.h"
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLuaSession = "/usr/lib/ardour7/luasession";
 constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
-constexpr const char* kClassId = "0DE7AEF2DE004E4F516F72766B6F6F32";
 constexpr const char* kScripts = FENDLE_ARDOUR_TEST_DIR;
 constexpr int kSessionRate = 48000;
 
@@ -188,7 +188,7 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
     // Ardour hands values over in single precision.
     EXPECT_NEAR(std::atof(made.values.at(title).c_str()), value, 1e-5 * std::max(1.0, std::abs(value))) << title;
   }
-  const auto saved = ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kClassId);
+  const auto saved = ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kGoldenClassIdHex);
   ASSERT_TRUE(saved) << "no state of the compressor in the session file";
   ASSERT_EQ(saved->size(), GoldenStateChunk::kBytes);
   const std::vector<double> stored = Doubles(*saved);
@@ -208,7 +208,7 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
   ASSERT_TRUE(reopened.done) << reopened.Text();
   EXPECT_EQ(reopened.values, made.values);
   // Saved again from the reopened plug-in: its own values, to the last bit.
-  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kClassId), saved);
+  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(session / "project.ardour"), kGoldenClassIdHex), saved);
 
   // fendle-render on the recorded take with the state Ardour stored.
   ASSERT_EQ(reopened.regionStart, 0);
@@ -254,7 +254,7 @@ TEST_F(ArdourProject, ASessionSavedTodayOpensWithTodaysValues) {
   fs::create_directories(session);
   const fs::path file = session / "FendleGolden.ardour";
   fs::copy_file(fs::path(kScripts) / "golden/FendleGolden.ardour", file);
-  const auto stored = ArdourSessionFile::ControllerState(ReadFile(file), kClassId);
+  const auto stored = ArdourSessionFile::ControllerState(ReadFile(file), kGoldenClassIdHex);
   ASSERT_TRUE(stored);
 
   const Report opened = Session({"reopen", session.string(), "FendleGolden"});
@@ -281,7 +281,7 @@ TEST_F(ArdourProject, ASessionSavedTodayOpensWithTodaysValues) {
       {"Dry/Wet", "0.30000001192092896"},
   };
   EXPECT_EQ(opened.values, today);
-  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(file), kClassId), stored);
+  EXPECT_EQ(ArdourSessionFile::ControllerState(ReadFile(file), kGoldenClassIdHex), stored);
 }
 
 }  // namespace
