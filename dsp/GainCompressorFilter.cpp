@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "dsp/DecibelTerms.h"
 #include "dsp/GainTableKernels.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define FENDLE_LOOKUP_SSE2 1
+#endif
 
 namespace Fendle {
 
@@ -166,6 +172,35 @@ int table_index(T v) {
   return (v > T(-1) && v < T(kTableSize)) ? static_cast<int>(v) : kTableSize - 1;
 }
 
+#if defined(FENDLE_LOOKUP_SSE2)
+// The table positions of two samples at once, with the products and the range
+// test of table_index: an out-of-range or NaN position is replaced by the last
+// entry's before the truncation, so only values in range are converted.
+class IndexPairs {
+public:
+  explicit IndexPairs(double inverse)
+      : inverse_(_mm_set1_pd(inverse)),
+        sixty_four_(_mm_set1_pd(64.0)),
+        minus_one_(_mm_set1_pd(-1.0)),
+        size_(_mm_set1_pd(static_cast<double>(kTableSize))),
+        last_(_mm_set1_pd(static_cast<double>(kTableSize - 1))) {}
+
+  // The indices go straight to integer registers: stored as one vector and
+  // read back one by one, they would wait for the store to complete.
+  void operator()(const double* x, int& first, int& second) const {
+    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse_), sixty_four_);
+    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one_), _mm_cmplt_pd(v, size_));
+    const __m128d position = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last_));
+    const __m128i index = _mm_cvttpd_epi32(position);
+    first = _mm_cvtsi128_si32(index);
+    second = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+  }
+
+private:
+  __m128d inverse_, sixty_four_, minus_one_, size_, last_;
+};
+#endif
+
 }  // namespace
 
 template <typename T>
@@ -175,20 +210,42 @@ void GainCompressorFilter<T>::compute(std::int64_t size) {
   const std::uint8_t current = table_generation;
   const bool complete = completed_entries == GAIN_TABLE_SIZE;
   const T inverse = static_cast<T>(inverse_threshold);
+  const auto refresh = [&](int i) {
+    if (stamps[i] != current) {
+      table[i] = entry_value(i);
+      stamps[i] = current;
+    }
+  };
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
-    if (complete) {
-      for (std::int64_t n = 0; n < size; ++n) {
-        y[n] = static_cast<T>(table[table_index((x[n] * inverse) * T(64))]);
+    std::int64_t n = 0;
+#if defined(FENDLE_LOOKUP_SSE2)
+    if constexpr (std::is_same_v<T, double>) {
+      // Two positions per step: the products, the range test and the
+      // truncation run on pairs.
+      const IndexPairs indices(inverse);
+      int first = 0;
+      int second = 0;
+      if (complete) {
+        for (; n + 2 <= size; n += 2) {
+          indices(x + n, first, second);
+          _mm_storeu_pd(y + n, _mm_loadh_pd(_mm_load_sd(table + first), table + second));
+        }
+      } else {
+        for (; n + 2 <= size; n += 2) {
+          indices(x + n, first, second);
+          refresh(first);
+          refresh(second);
+          _mm_storeu_pd(y + n, _mm_loadh_pd(_mm_load_sd(table + first), table + second));
+        }
       }
-      continue;
     }
-    for (std::int64_t n = 0; n < size; ++n) {
+#endif
+    for (; n < size; ++n) {
       const int i = table_index((x[n] * inverse) * T(64));
-      if (stamps[i] != current) {
-        table[i] = entry_value(i);
-        stamps[i] = current;
+      if (!complete) {
+        refresh(i);
       }
       y[n] = static_cast<T>(table[i]);
     }
