@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,100 @@ TEST_F(Win32EditorWindow, ValueTypedIntoTheEditBoxIsApplied) {
     performed = performed || (e.kind == EditCall::kPerform && std::abs(e.value - expected) < 1e-12);
   EXPECT_TRUE(performed) << EditKinds(EditsOf(kAttack1));
   EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+}
+
+TEST_F(Win32EditorWindow, EscapeOrTheBoxLosingTheKeyboardCancelsThePrompt) {
+  ASSERT_TRUE(Attach());
+  HWND child = mWindow->Child();
+  const auto openBox = [&] {
+    HWND edit = nullptr;
+    mWindow->Click(kKnobX, kStripY);
+    Win32HostWindow::PumpUntil([&] { return (edit = FindWindowExW(child, nullptr, L"EDIT", nullptr)) != nullptr; });
+    return edit;
+  };
+  const std::function<void(HWND)> cancels[] = {
+      [](HWND edit) { PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0); },
+      [&](HWND) { SetFocus(mWindow->Handle()); },  // the user clicks into the host
+  };
+  for (const auto& cancel : cancels) {
+    HWND edit = openBox();
+    ASSERT_NE(edit, nullptr);
+    PostMessageW(edit, WM_CHAR, '5', 0);
+    Win32HostWindow::Pump(50);
+    cancel(edit);
+    Win32HostWindow::PumpUntil([&] { return !IsWindow(edit); });
+    EXPECT_FALSE(IsWindow(edit));
+    PostMessageW(child, WM_KEYDOWN, VK_RETURN, 0);  // nothing left to accept
+    Win32HostWindow::Pump(100);
+    EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
+  }
+  for (const EditCall& e : EditsOf(kAttack1)) {
+    if (e.kind == EditCall::kPerform) {
+      EXPECT_NEAR(e.value, kAttackDefault, 1e-12);
+    }
+  }
+}
+
+TEST_F(Win32EditorWindow, WheelStepsAKnobByAHundredth) {
+  ASSERT_TRUE(Attach());
+  mWindow->Wheel(kDryWetX, kDryWetY, -1);
+  Win32HostWindow::PumpUntil([&] { return Value(kDryWet) < 1.0; });
+  EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
+  mWindow->Wheel(kDryWetX, kDryWetY, 1);
+  Win32HostWindow::PumpUntil([&] { return Value(kDryWet) == 1.0; });
+  EXPECT_NEAR(Value(kDryWet), 1.0, 1e-12);
+  EXPECT_EQ(EditsOf(kDryWet).size(), mHandler.edits.size());
+  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+}
+
+TEST_F(Win32EditorWindow, DoubleClickOnAKnobChangesNothingAndLeavesNoGestureOpen) {
+  ASSERT_TRUE(Attach());
+  mWindow->DoubleClick(kKnobX, kKnobY);
+  Win32HostWindow::Pump(100);
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
+  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Win32EditorWindow, RightPressAsksTheHostForTheParametersMenuAtTheMouse) {
+  ASSERT_TRUE(Attach());
+  mWindow->RightClick(kKnobX, kKnobY);
+  Win32HostWindow::PumpUntil([&] { return !mHandler.menus.empty(); });
+  ASSERT_EQ(mHandler.menus.size(), 1u);
+  const MenuCall& menu = mHandler.menus.front();
+  EXPECT_EQ(menu.view, mView.Get());
+  EXPECT_TRUE(menu.hasParam);
+  EXPECT_EQ(menu.param, kAttack1);
+  EXPECT_TRUE(menu.poppedUp);
+  EXPECT_EQ(menu.x, kKnobX);
+  EXPECT_EQ(menu.y, kKnobY);
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
+
+  mWindow->RightClick(5, 5);  // the background is bound to no parameter: no menu
+  Win32HostWindow::Pump(100);
+  EXPECT_EQ(mHandler.menus.size(), 1u);
+  EXPECT_TRUE(SwitchToggles());  // and the left button still works
+}
+
+// A host whose menu closes and reopens the editor (to rebuild it, say) does
+// so inside the press that asked for the menu: the window that press came
+// to goes only once the press is over, twice over.
+TEST_F(Win32EditorWindow, MenuThatClosesAndReopensTheEditorLeavesItWorking) {
+  ASSERT_TRUE(Attach());
+  int reopened = 0;
+  mHandler.onPopup = [&] {
+    ASSERT_EQ(mView->removed(), kResultTrue);
+    ASSERT_EQ(mView->attached(mWindow->Handle(), kPlatformTypeHWND), kResultTrue);
+    ++reopened;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    mWindow->RightClick(kKnobX, kKnobY);
+    Win32HostWindow::PumpUntil([&] { return reopened == round; });
+    ASSERT_EQ(reopened, round);
+    EXPECT_EQ(mWindow->ChildCount(), 1);
+  }
+  mHandler.onPopup = nullptr;
+  EXPECT_TRUE(SwitchToggles());
 }
 
 TEST_F(Win32EditorWindow, ViewReleasedWhileAttachedClosesTheWindow) {

@@ -69,7 +69,7 @@ Win32HostWindow::Win32HostWindow(int width, int height) {
   // leaves to a window manager, and Wine waits two seconds for the manager
   // that Xvfb lacks whenever such a window goes. A bare popup, shown
   // without activation, is the X server's own.
-  mWindow = CreateWindowExW(0, kHostClass, L"Fendle test host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
+  mWindow = CreateWindowExW(0, kHostClass, L"Fendle test host", WS_POPUP | WS_CLIPCHILDREN, 40, 30, width, height,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!mWindow)
     throw std::runtime_error("cannot create the host's window (error " + std::to_string(GetLastError()) + ")");
@@ -126,6 +126,28 @@ void Win32HostWindow::Drag(int x, int y, int dy, WPARAM keys) {
   const int steps = 8;
   for (int i = 1; i <= steps; ++i) MoveTo(x, y + dy * i / steps, keys | MK_LBUTTON);
   Release(x, y + dy, keys);
+}
+
+void Win32HostWindow::DoubleClick(int x, int y) {
+  Click(x, y);
+  Post(WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+  Pump(30);
+  Release(x, y);
+}
+
+void Win32HostWindow::RightClick(int x, int y) {
+  Post(WM_RBUTTONDOWN, x, y, MK_RBUTTON);
+  Pump(30);
+  Post(WM_RBUTTONUP, x, y, 0);
+  Pump(30);
+}
+
+void Win32HostWindow::Wheel(int x, int y, int notches) {
+  POINT point{x, y};
+  ClientToScreen(Child(), &point);
+  const auto delta = static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA));
+  PostMessageW(Child(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(point.x, point.y));
+  Pump(30);
 }
 
 std::vector<std::uint32_t> Win32HostWindow::PrintChild(int width, int height) const {

@@ -12,9 +12,10 @@ namespace windowtest {
 
 class Win32HostWindow {
 public:
-  // A shown top-level popup window of the editor's size, at the screen's
-  // corner (away from the pointer, so that no real mouse message
-  // mixes with the posted ones). Throws std::runtime_error when it cannot be
+  // A shown top-level popup window of the editor's size near the screen's
+  // top left corner: away from the pointer, so that no real mouse message
+  // mixes with the posted ones, and off the origin, so that screen and
+  // client coordinates differ. Throws std::runtime_error when it cannot be
   // made.
   Win32HostWindow(int width, int height);
   ~Win32HostWindow();
@@ -38,6 +39,12 @@ public:
   void Click(int x, int y);
   // A vertical drag from (x, y) by dy pixels, in eight steps.
   void Drag(int x, int y, int dy, WPARAM keys = 0);
+  // The second click of a double-click, as the system turns it into one.
+  void DoubleClick(int x, int y);
+  void RightClick(int x, int y);
+  // Wheel notches (120 each; positive: away from the user) with the pointer
+  // at (x, y) of the child; the message carries screen coordinates.
+  void Wheel(int x, int y, int notches);
 
   // The child's pixels, 0x00RRGGBB row after row, through PrintWindow (what
   // the window paints when asked) or from the window's device context (what
