@@ -16,11 +16,27 @@ BaseFilter::BaseFilter(int input_port_count_, int output_port_count_)
       input_history(0),
       output_history(0) {}
 
-BaseFilter::~BaseFilter() = default;
+namespace {
+
+// Starts at 1: a recorded version of 0 is never current.
+std::atomic<std::uint64_t> graph_changes{1};
+
+}  // namespace
+
+// A filter that goes may have been a source of a recorded pass order.
+BaseFilter::~BaseFilter() { note_graph_change(); }
+
+std::uint64_t BaseFilter::graph_version() { return graph_changes.load(std::memory_order_relaxed); }
+
+// Relaxed is enough: a graph changes and runs on one thread at a time, and
+// whatever hands it from one thread to the other orders the count as well.
+void BaseFilter::note_graph_change() { graph_changes.fetch_add(1, std::memory_order_relaxed); }
 
 void BaseFilter::set_input_port_count(int count) {
   connections.resize(static_cast<std::size_t>(count), {-1, nullptr});
   input_port_count = count;
+  connections_changed = true;
+  note_graph_change();
 }
 
 void BaseFilter::set_output_port_count(int count) { output_port_count = count; }
@@ -39,6 +55,8 @@ void BaseFilter::connect_input(int input_port, BaseFilter* source, int output_po
     throw std::runtime_error("Input port doesn't exist for this filter");
   }
   connections[static_cast<std::size_t>(input_port)] = {output_port, source};
+  connections_changed = true;
+  note_graph_change();
   if (source->get_output_rate() != input_sampling_rate) {
     throw std::runtime_error(
         "Input sample rate from this filter must be equal to the output sample rate of the "
@@ -51,11 +69,13 @@ void BaseFilter::set_input_rate(int rate) {
   if (output_sampling_rate == 0) {
     output_sampling_rate = rate;
   }
+  note_graph_change();
   reinitialize();
 }
 
 void BaseFilter::set_output_rate(int rate) {
   output_sampling_rate = rate;
+  note_graph_change();
   reinitialize();
 }
 
@@ -145,10 +165,50 @@ void BaseFilter::run_if_pending(std::int64_t size) {
       source->run_if_pending(input_size);
     }
   }
+  process_block(input_size, size);
+}
+
+void BaseFilter::process_block(std::int64_t input_size, std::int64_t size) {
   prepare_inputs(input_size);
   prepare_outputs(size);
   compute(size);
   pending = false;
+}
+
+bool BaseFilter::append_pass_order(BaseFilter* filter, std::uint64_t pass,
+                                   std::vector<BaseFilter*>& order) {
+  if (filter->marked_pass == pass) {
+    return true;
+  }
+  filter->marked_pass = pass;
+  if (filter->output_sampling_rate == 0 ||
+      filter->input_sampling_rate != filter->output_sampling_rate) {
+    return false;
+  }
+  // The sources in port order, then the filter: the order run_if_pending
+  // pulls and processes them in.
+  for (const auto& [port, source] : filter->connections) {
+    if (source == nullptr || !append_pass_order(source, pass, order)) {
+      return false;
+    }
+  }
+  // Growing here would allocate in the middle of an audio block.
+  if (order.size() == order.capacity()) {
+    return false;
+  }
+  order.push_back(filter);
+  return true;
+}
+
+void BaseFilter::run_pass_order(const std::vector<BaseFilter*>& order, std::int64_t size) {
+  // All marked before any processes, as the pulled pass leaves them when a
+  // filter fails half-way.
+  for (BaseFilter* filter : order) {
+    filter->pending = true;
+  }
+  for (BaseFilter* filter : order) {
+    filter->process_block(size, size);
+  }
 }
 
 }  // namespace Fendle

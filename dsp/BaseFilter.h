@@ -64,7 +64,28 @@ public:
   // Processes one block of `size` output samples unless already done this pass.
   void run_if_pending(std::int64_t size);
 
+  // Counts every change anywhere that can alter which filters a pass reaches,
+  // in which order and with which sizes (connections, port counts, rates, the
+  // filters' lifetimes). Equal numbers mean nothing of that kind changed.
+  static std::uint64_t graph_version();
+
 protected:
+  // What run_if_pending does once the sources have run: the filter's own
+  // block, leaving it not pending.
+  void process_block(std::int64_t input_size, std::int64_t size);
+
+  // Appends to `order` the filters a pass started at `filter` processes, in
+  // the order it processes them, each once (`pass` marks those appended).
+  // False when the pass would not simply ask every one of them for the same
+  // size: a rate of 0 or unequal rates on a filter, an unconnected port, or
+  // more filters than `order` has room for without growing.
+  static bool append_pass_order(BaseFilter* filter, std::uint64_t pass,
+                                std::vector<BaseFilter*>& order);
+  // One pass over an order made by append_pass_order, every filter asked for
+  // `size`: the same marking, processing and end state as the pulled pass.
+  static void run_pass_order(const std::vector<BaseFilter*>& order, std::int64_t size);
+  static void note_graph_change();
+
   bool pending;
   int input_port_count;
   int output_port_count;
@@ -75,6 +96,9 @@ protected:
   int output_history;
   // The pass that last marked this filter; 0 for none.
   std::uint64_t marked_pass = 0;
+  // Set whenever `connections` changes; the typed layer clears it once it
+  // has worked out again which inputs it reads in place.
+  bool connections_changed = true;
 };
 
 }  // namespace Fendle

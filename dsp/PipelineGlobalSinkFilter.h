@@ -33,6 +33,23 @@ protected:
   void prepare_outputs(std::int64_t size) override;
 
   std::vector<BaseFilter*> filters;
+
+private:
+  // Room for the pass order of any graph up to this many filters; a larger
+  // one is pulled filter by filter, as when there is no order.
+  static constexpr std::size_t pass_order_capacity = 256;
+
+  void make_pass_order(std::uint64_t version);
+
+  // The filters a pass processes, in its order, recorded for the graph as it
+  // was at `pass_order_version`. While nothing has changed a pass walks this
+  // list instead of marking and pulling through every connection again:
+  // the same filters process in the same order with the same sizes.
+  std::vector<BaseFilter*> pass_order;
+  std::uint64_t pass_order_version = 0;
+  // False when the graph needs the general protocol (unequal or missing
+  // rates, an unconnected port, too many filters).
+  bool pass_order_usable = false;
 };
 
 }  // namespace Fendle

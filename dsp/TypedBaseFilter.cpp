@@ -153,6 +153,20 @@ bool TypedBaseFilter<T>::converts_input(std::size_t port) const {
 
 template <typename T>
 void TypedBaseFilter<T>::prepare_inputs(std::int64_t size) {
+  if (this->connections_changed) {
+    inputs_in_place = true;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      inputs_in_place = inputs_in_place && connections[i].second != nullptr && !converts_input(i);
+    }
+    this->connections_changed = false;
+  }
+  if (inputs_in_place) {
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      const auto [port, source] = connections[i];
+      inputs[i] = static_cast<TypedBaseFilter<T>*>(source)->outputs[static_cast<std::size_t>(port)];
+    }
+    return;
+  }
   for (std::size_t i = 0; i < connections.size(); ++i) {
     const auto [port, source] = connections[i];
     if (!converts_input(i)) {

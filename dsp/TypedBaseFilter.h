@@ -61,6 +61,11 @@ protected:
   T initial_output_history = T(0);
 
 private:
+  // Whether every input port reads its source in place, as worked out the
+  // last time the connections changed: a source's sample type and history
+  // are fixed once it is built, so the answer holds until they change again.
+  bool inputs_in_place = false;
+
   // Sources of another sample type are read through their own outputs.
   template <typename U>
   friend class TypedBaseFilter;

@@ -348,7 +348,9 @@ void BM_ModuleSetupProcessing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ModuleProcess32)->Arg(64)->Arg(512);
+// 1 and 8 frames: the cost of a call that is not per frame (the adapter, the
+// graph's pass) dominates.
+BENCHMARK(BM_ModuleProcess32)->Arg(1)->Arg(8)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedLoopWithFloatConversion)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedStereoLoop32)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedStereoLoopPerFrame32)->Arg(64)->Arg(512);

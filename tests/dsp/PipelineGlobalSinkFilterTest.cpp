@@ -106,4 +106,113 @@ TEST(PipelineGlobalSinkFilter, FailingFilterStopsThePassAndTheNextPassMarksAgain
   EXPECT_EQ(later.computes, 1);
 }
 
+// A probe whose compute can be made to fail, as an allocation can.
+class FailingProbe : public ProbeFilter {
+public:
+  using ProbeFilter::ProbeFilter;
+  bool fail = false;
+
+protected:
+  void compute(std::int64_t size) override {
+    if (fail) {
+      throw std::runtime_error("failed");
+    }
+    ProbeFilter::compute(size);
+  }
+};
+
+// Passes after the first one reuse what the first found out about the graph;
+// every change between passes must still show in the next one, exactly as a
+// pass that pulls through the connections would have it.
+TEST(PipelineGlobalSinkFilter, EveryPassFollowsTheGraphAsItIsNow) {
+  std::vector<std::string> log;
+  ProbeFilter a(0, 1, &log, "a");
+  ProbeFilter b(0, 1, &log, "b");
+  ProbeFilter shared(2, 2, &log, "shared");
+  ProbeFilter left(1, 1, &log, "left");
+  ProbeFilter right(1, 1, &log, "right");
+  shared.connect_input(0, &a, 0);
+  shared.connect_input(1, &b, 0);
+  left.connect_input(0, &shared, 0);
+  right.connect_input(0, &shared, 1);
+  Fendle::PipelineGlobalSinkFilter sink;
+  sink.add_filter(&left);
+  sink.add_filter(&right);
+  set_rates({&a, &b, &shared, &left, &right, &sink}, 44100);
+  const auto pass = [&](std::int64_t size) {
+    log.clear();
+    sink.run(size);
+    return log;
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(pass(16), (Log{"a", "b", "shared", "left", "right"}));
+  EXPECT_EQ(pass(8), (Log{"a", "b", "shared", "left", "right"}));
+  EXPECT_EQ(shared.computed, 8);
+
+  // Rewired: right reads b directly, shared only feeds left.
+  right.connect_input(0, &b, 0);
+  EXPECT_EQ(pass(8), (Log{"a", "b", "shared", "left", "right"}));
+  shared.connect_input(1, &a, 0);
+  EXPECT_EQ(pass(8), (Log{"a", "shared", "left", "b", "right"}));
+  EXPECT_EQ(right.in(0), b.out(0));
+
+  // A filter added to the list.
+  ProbeFilter extra(1, 1, &log, "extra");
+  set_rates({&extra}, 44100);
+  extra.connect_input(0, &a, 0);
+  sink.add_filter(&extra);
+  EXPECT_EQ(pass(8), (Log{"a", "shared", "left", "b", "right", "extra"}));
+
+  // Unequal rates on one filter: it pulls half the block from its source.
+  shared.set_input_rate(22050);
+  EXPECT_EQ(pass(8), (Log{"a", "shared", "left", "b", "right", "extra"}));
+  EXPECT_EQ(a.computed, 4);
+  EXPECT_EQ(shared.prepared_inputs, 4);
+  EXPECT_EQ(shared.computed, 8);
+  shared.set_input_rate(44100);
+  EXPECT_EQ(pass(8), (Log{"a", "shared", "left", "b", "right", "extra"}));
+  EXPECT_EQ(a.computed, 8);
+
+  // A new, unconnected port fails the pass where pulling finds it.
+  shared.set_input_port_count(3);
+  shared.connect_input(0, &a, 0);
+  shared.connect_input(1, &b, 0);
+  EXPECT_THROW(pass(8), std::runtime_error);
+  EXPECT_EQ(log, (Log{"a", "b"}));
+  shared.connect_input(2, &b, 0);
+  EXPECT_EQ(pass(8), (Log{"a", "b", "shared", "left", "right", "extra"}));
+
+  // A rate of 0 fails every pass.
+  left.set_output_rate(0);
+  EXPECT_THROW(pass(8), std::runtime_error);
+}
+
+TEST(PipelineGlobalSinkFilter, FilterFailingInARepeatedPassLeavesItAndLaterOnesPending) {
+  ProbeFilter source(0, 1);
+  FailingProbe middle(1, 1);
+  ProbeFilter end(1, 1);
+  ProbeFilter other(0, 1);
+  middle.connect_input(0, &source, 0);
+  end.connect_input(0, &middle, 0);
+  Fendle::PipelineGlobalSinkFilter sink;
+  sink.add_filter(&end);
+  sink.add_filter(&other);
+  set_rates({&source, &middle, &end, &other, &sink}, 44100);
+  sink.run(8);
+  middle.fail = true;
+  EXPECT_THROW(sink.run(8), std::runtime_error);
+  EXPECT_FALSE(source.is_pending());
+  EXPECT_TRUE(middle.is_pending());
+  EXPECT_TRUE(end.is_pending());
+  EXPECT_TRUE(other.is_pending());
+  EXPECT_EQ(source.computes, 2);
+  EXPECT_EQ(other.computes, 1);
+  middle.fail = false;
+  sink.run(8);
+  EXPECT_EQ(source.computes, 3);
+  EXPECT_EQ(middle.computes, 2);
+  EXPECT_EQ(end.computes, 2);
+  EXPECT_EQ(other.computes, 2);
+}
+
 }  // namespace

@@ -127,6 +127,29 @@ TEST(TypedBaseFilter, SameTypeSourceIsReadInPlace) {
   EXPECT_EQ(target.in_capacity(0), 0);
 }
 
+// Whether a port copies is decided by the source it reads now: rewiring a port
+// between a source with enough history and one without switches it between
+// reading in place and copying, in both directions.
+TEST(TypedBaseFilter, RewiredPortReadsInPlaceOrCopiesByItsNewSource) {
+  ProbeFilter deep(0, 1, nullptr, "", 2);
+  ProbeFilter shallow(0, 1);
+  ProbeFilter target(2, 1, nullptr, "", 0, 2);
+  set_rates({&deep, &shallow, &target}, 44100);
+  target.connect_input(0, &deep, 0);
+  target.connect_input(1, &deep, 0);
+  target.run(8);
+  EXPECT_EQ(target.in(0), deep.get_output(0));
+  target.connect_input(1, &shallow, 0);
+  target.run(8);
+  EXPECT_EQ(target.in(0), deep.get_output(0));
+  ASSERT_TRUE(target.owns_input(1));
+  EXPECT_NE(target.in(1), shallow.get_output(0));
+  EXPECT_EQ(target.in(1)[7], shallow.get_output(0)[7]);
+  target.connect_input(1, &deep, 0);
+  target.run(8);
+  EXPECT_EQ(target.in(1), deep.get_output(0));
+}
+
 // An input history longer than the source's output history makes the port
 // copy into a buffer of its own, which keeps the history like an output does.
 TEST(TypedBaseFilter, InputWithLongerHistoryThanItsSourceKeepsItsOwnCopy) {
