@@ -10,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace moduletest;
 using namespace vst3;
@@ -116,6 +122,61 @@ TEST(InProcess, ThirtyTwoBitProcessAgreesWithinFloatRounding) {
     }
   }
   EXPECT_GT(worst, 0.0);  // the float path really was taken
+}
+
+// What the host gets is exactly ProcessDoubles' output with NaN made silent
+// and the rest limited to the host type's finite range, rounded once: block
+// lengths that leave every remainder of the adapter's vector steps, and
+// samples that overflow through +40 dB, NaN and signed zeros among music.
+template <class Sample>
+void CheckProcessIsProcessDoublesMadeFinite() {
+  constexpr int kMax = 64;
+  constexpr double kLargest = std::numeric_limits<Sample>::max();
+  using Bits = std::conditional_t<sizeof(Sample) == 4, std::uint32_t, std::uint64_t>;
+  PluginHost host;
+  ASSERT_TRUE(host.Ready() && host.Start(kMax, sizeof(Sample) == 4 ? kSample32 : kSample64));
+  Reference reference(kMax);
+  vst3host::ParameterChanges changes;
+  // Ratio 1 and +40 dB of make-up on both channels.
+  const std::pair<ParamID, double> settings[] = {{7, 0.0}, {9, 1.0}, {13, 0.0}, {15, 1.0}};
+  for (const auto& [id, value] : settings) {
+    changes.Add(id, 0, value);
+    reference.plug->ParamAt(static_cast<int>(id))->SetNormalized(value);
+    reference.plug->ParamChanged(static_cast<int>(id));
+  }
+  ASSERT_EQ(host.Flush(&changes, sizeof(Sample) == 4 ? kSample32 : kSample64), kResultOk);
+  StereoBuffers<Sample> module(kMax);
+  StereoBuffers<double> local(kMax);
+  int start = 0;
+  for (int frames : {61, 1, 2, 3, 64, 5, 6, 7, 33, 4}) {
+    FillTestSignal(module, frames, start);
+    module.in[0][0] = static_cast<Sample>(kLargest / 2);
+    module.in[1][static_cast<std::size_t>(frames - 1)] = static_cast<Sample>(-kLargest / 2);
+    if (frames > 2) {
+      module.in[0][2] = std::numeric_limits<Sample>::quiet_NaN();
+      module.in[1][1] = Sample(-0.0);
+    }
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) local.in[c][i] = module.in[c][i];
+    ASSERT_EQ(host.Process(module, frames), kResultOk);
+    reference.Process(local, frames);
+    for (int c = 0; c < 2; ++c) {
+      for (int i = 0; i < frames; ++i) {
+        const double v = local.out[c][i];
+        const Sample expected = static_cast<Sample>(std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest));
+        const Sample got = module.out[c][i];
+        ASSERT_EQ(std::bit_cast<Bits>(got), std::bit_cast<Bits>(expected))
+            << sizeof(Sample) * 8 << "-bit, block at " << start << ", channel " << c << ", frame " << i << ": " << got
+            << " for " << v;
+      }
+    }
+    start += frames;
+  }
+}
+
+TEST(InProcess, ProcessIsProcessDoublesMadeFiniteInTheHostsSampleType) {
+  CheckProcessIsProcessDoublesMadeFinite<float>();
+  CheckProcessIsProcessDoublesMadeFinite<double>();
 }
 
 TEST(InProcess, HandlerRunsOncePerQueueAndForAllIndicesOnRestores) {
