@@ -95,7 +95,14 @@ std::pair<int, BaseFilter*> BaseFilter::get_connection(int input_port) const {
 }
 
 void BaseFilter::run(std::int64_t size) {
-  mark_pending_for_pass(next_pass());
+  // Without sources the marking is the filter's own flag, and no pass number
+  // is needed: the global sink, run once per audio block, then touches no
+  // count shared with other instances.
+  if (connections.empty()) {
+    pending = true;
+  } else {
+    mark_pending_for_pass(next_pass());
+  }
   run_if_pending(size);
 }
 
