@@ -46,6 +46,7 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       entry_generation(GAIN_TABLE_SIZE, std::uint8_t{0}),
       table_generation(0),
       completed_entries(GAIN_TABLE_SIZE),
+      reads_below_completed(false),
       table_form(TableForm::flat),
       gain_scale(0.0) {
   // Ratio 1 is the flat curve the table was filled with: complete as it stands.
@@ -116,6 +117,7 @@ void GainCompressorFilter<T>::rebuild_gain_table() {
     table_form = y_max >= -1000.0 && y_max <= 0.0 ? TableForm::kernel : TableForm::formula;
   }
   completed_entries = 0;
+  reads_below_completed = false;
   if (++table_generation == 0) {
     // Once in 255 changes the stamps would come round again: start them afresh
     // (128 KiB cleared, a few microseconds). One byte per entry keeps the
@@ -183,32 +185,71 @@ public:
         sixty_four_(_mm_set1_pd(64.0)),
         minus_one_(_mm_set1_pd(-1.0)),
         size_(_mm_set1_pd(static_cast<double>(kTableSize))),
-        last_(_mm_set1_pd(static_cast<double>(kTableSize - 1))) {}
+        last_(_mm_set1_pd(static_cast<double>(kTableSize - 1))),
+        highest_(minus_one_) {}
 
   // The indices go straight to integer registers: stored as one vector and
   // read back one by one, they would wait for the store to complete.
-  void operator()(const double* x, int& first, int& second) const {
+  void operator()(const double* x, int& first, int& second) {
     const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse_), sixty_four_);
     const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one_), _mm_cmplt_pd(v, size_));
     const __m128d position = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last_));
+    highest_ = _mm_max_pd(highest_, position);
     const __m128i index = _mm_cvttpd_epi32(position);
     first = _mm_cvtsi128_si32(index);
     second = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
   }
 
+  // The highest index given so far, -1 for none: truncation keeps the order.
+  int highest() const {
+    return static_cast<int>(
+        _mm_cvtsd_f64(_mm_max_sd(highest_, _mm_unpackhi_pd(highest_, highest_))));
+  }
+
 private:
-  __m128d inverse_, sixty_four_, minus_one_, size_, last_;
+  __m128d inverse_, sixty_four_, minus_one_, size_, last_, highest_;
 };
+
+void store_pair(const double* table, int first, int second, double* y) {
+  _mm_storeu_pd(y, _mm_loadh_pd(_mm_load_sd(table + first), table + second));
+}
 #endif
 
 }  // namespace
 
 template <typename T>
-void GainCompressorFilter<T>::compute(std::int64_t size) {
+int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t size) const {
+  const double* table = gain_table.data();
+  const T inverse = static_cast<T>(inverse_threshold);
+  int highest = -1;
+  std::int64_t n = 0;
+#if defined(FENDLE_LOOKUP_SSE2)
+  if constexpr (std::is_same_v<T, double>) {
+    // Two positions per step: the products, the range test and the
+    // truncation run on pairs.
+    IndexPairs indices(inverse);
+    int first = 0;
+    int second = 0;
+    for (; n + 2 <= size; n += 2) {
+      indices(x + n, first, second);
+      store_pair(table, first, second, y + n);
+    }
+    highest = indices.highest();
+  }
+#endif
+  for (; n < size; ++n) {
+    const int i = table_index((x[n] * inverse) * T(64));
+    highest = std::max(highest, i);
+    y[n] = static_cast<T>(table[i]);
+  }
+  return highest;
+}
+
+template <typename T>
+int GainCompressorFilter<T>::lookup_refreshing(const T* x, T* y, std::int64_t size) {
   double* table = gain_table.data();
   std::uint8_t* stamps = entry_generation.data();
   const std::uint8_t current = table_generation;
-  const bool complete = completed_entries == GAIN_TABLE_SIZE;
   const T inverse = static_cast<T>(inverse_threshold);
   const auto refresh = [&](int i) {
     if (stamps[i] != current) {
@@ -216,39 +257,60 @@ void GainCompressorFilter<T>::compute(std::int64_t size) {
       stamps[i] = current;
     }
   };
+  int highest = -1;
+  std::int64_t n = 0;
+#if defined(FENDLE_LOOKUP_SSE2)
+  if constexpr (std::is_same_v<T, double>) {
+    IndexPairs indices(inverse);
+    int first = 0;
+    int second = 0;
+    for (; n + 2 <= size; n += 2) {
+      indices(x + n, first, second);
+      refresh(first);
+      refresh(second);
+      store_pair(table, first, second, y + n);
+    }
+    highest = indices.highest();
+  }
+#endif
+  for (; n < size; ++n) {
+    const int i = table_index((x[n] * inverse) * T(64));
+    highest = std::max(highest, i);
+    refresh(i);
+    y[n] = static_cast<T>(table[i]);
+  }
+  return highest;
+}
+
+template <typename T>
+void GainCompressorFilter<T>::advance_completed(std::int64_t budget) {
+  const std::int64_t steps = std::max<std::int64_t>(budget, 64);
+  const int end =
+      static_cast<int>(std::min<std::int64_t>(GAIN_TABLE_SIZE, completed_entries + steps));
+  while (completed_entries < end &&
+         entry_generation[static_cast<std::size_t>(completed_entries)] == table_generation) {
+    ++completed_entries;
+  }
+}
+
+template <typename T>
+void GainCompressorFilter<T>::compute(std::int64_t size) {
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
     const T* x = this->inputs[k];
     T* y = this->outputs[k];
-    std::int64_t n = 0;
-#if defined(FENDLE_LOOKUP_SSE2)
-    if constexpr (std::is_same_v<T, double>) {
-      // Two positions per step: the products, the range test and the
-      // truncation run on pairs.
-      const IndexPairs indices(inverse);
-      int first = 0;
-      int second = 0;
-      if (complete) {
-        for (; n + 2 <= size; n += 2) {
-          indices(x + n, first, second);
-          _mm_storeu_pd(y + n, _mm_loadh_pd(_mm_load_sd(table + first), table + second));
-        }
-      } else {
-        for (; n + 2 <= size; n += 2) {
-          indices(x + n, first, second);
-          refresh(first);
-          refresh(second);
-          _mm_storeu_pd(y + n, _mm_loadh_pd(_mm_load_sd(table + first), table + second));
-        }
-      }
+    if (completed_entries == GAIN_TABLE_SIZE) {
+      lookup_unchecked(x, y, size);
+      continue;
     }
-#endif
-    for (; n < size; ++n) {
-      const int i = table_index((x[n] * inverse) * T(64));
-      if (!complete) {
-        refresh(i);
-      }
-      y[n] = static_cast<T>(table[i]);
+    // A signal that reads only entries below the mark needs no stamp test.
+    // While the last block did, the block is read without it and read again
+    // with it only when a sample went above the mark.
+    if (reads_below_completed && lookup_unchecked(x, y, size) < completed_entries) {
+      continue;
     }
+    const int highest = lookup_refreshing(x, y, size);
+    advance_completed(size);
+    reads_below_completed = highest < completed_entries;
   }
 }
 

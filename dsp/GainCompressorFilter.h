@@ -44,6 +44,14 @@ protected:
   double entry_value(int index) const;
   // Computes entries [begin, end) at once, with the vector kernels.
   void fill_entries(int begin, int end) const;
+  // One channel's block of lookups, each returning the highest index read
+  // (-1 for none): as the table stands, or bringing each entry read up to
+  // date first.
+  int lookup_unchecked(const T* x, T* y, std::int64_t size) const;
+  int lookup_refreshing(const T* x, T* y, std::int64_t size);
+  // Moves the mark over current entries, at most max(budget, 64) of them, so
+  // that no block pays for many.
+  void advance_completed(std::int64_t budget);
 
   double inverse_threshold;
   double ratio;
@@ -57,8 +65,13 @@ protected:
   // Entries below this index are all current. While it is the table size
   // (from construction until the first change, and after get_gain_table)
   // lookups skip the stamp test. Filling in the rest on the audio thread
-  // would cost more than the test saves.
+  // would cost more than the test saves; instead each block that tests the
+  // stamps moves the mark up over the entries found current, and a block
+  // that reads only entries below it needs no test.
   mutable int completed_entries;
+  // Whether the last block that tested the stamps read only entries below
+  // the mark: the next one is then tried without the test.
+  bool reads_below_completed;
   TableForm table_form;
   double gain_scale;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -323,6 +324,66 @@ TEST(GainCompressorFilter, EveryBlockReadsTheTableItsSettingsDefine) {
     ASSERT_EQ(differing, 0) << "block " << block << " ratio " << r << " softness " << s;
   }
   EXPECT_GT(changed_blocks, 200);
+}
+
+// A quiet signal reads only the lowest entries, and once those are known to be
+// current, blocks that stay below them skip the stamp test. A block that
+// reaches the first entry above them (or further), a settings change and a
+// threshold that moves the signal up the table must still read the entries
+// the settings define.
+TEST(GainCompressorFilter, BlocksBelowTheCurrentEntriesReadTheTableTheirSettingsDefine) {
+  Curve c;
+  WholeTableCurve reference;
+  std::mt19937 random(3);
+  // Powers reading entries [0, top), each at least once, then at random.
+  const auto below = [&](int top, int frames) {
+    std::vector<double> powers(static_cast<std::size_t>(frames));
+    for (int n = 0; n < frames; ++n) {
+      const int entry = n < top ? n : static_cast<int>(random() % static_cast<unsigned>(top));
+      powers[static_cast<std::size_t>(n)] = (entry + 0.5) / 64.0;
+    }
+    std::shuffle(powers.begin(), powers.end(), random);
+    return powers;
+  };
+  struct Step {
+    const char* what;
+    double threshold, ratio, softness;
+    int top;    // entries read: [0, top)
+    int reach;  // and this one too, unless negative
+  } steps[] = {
+      {"first block", 1.0, 4.0, 0.01, 32, -1},
+      {"below the current entries", 1.0, 4.0, 0.01, 32, -1},
+      {"the first entry above them", 1.0, 4.0, 0.01, 32, 32},
+      {"below again", 1.0, 4.0, 0.01, 33, -1},
+      {"far above them", 1.0, 4.0, 0.01, 20, 5000},
+      {"below again", 1.0, 4.0, 0.01, 33, -1},
+      {"a new softness", 1.0, 4.0, 0.1, 33, -1},
+      {"below after it", 1.0, 4.0, 0.1, 33, -1},
+      {"a new ratio", 1.0, 2.0, 0.1, 16, -1},
+      {"below after it", 1.0, 2.0, 0.1, 16, 17},
+      {"a lower threshold", 0.5, 2.0, 0.1, 16, -1},
+      {"below after it", 0.5, 2.0, 0.1, 16, -1},
+  };
+  double threshold = 1.0, ratio = 1.0, softness = 0.0001;
+  for (const Step& step : steps) {
+    // Only what changes: every ratio or softness setting starts the table afresh.
+    if (step.threshold != threshold) c.curve.set_threshold(threshold = step.threshold);
+    if (step.ratio != ratio) c.curve.set_ratio(ratio = step.ratio);
+    if (step.softness != softness) c.curve.set_softness(softness = step.softness);
+    reference.set(threshold, ratio, softness);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      std::vector<double> powers = below(step.top, 64);
+      if (step.reach >= 0) {
+        powers[static_cast<std::size_t>(random() % 64)] = (step.reach + 0.5) / 64.0;
+      }
+      const std::vector<double> gains = c.h.run(powers);
+      int differing = 0;
+      for (std::size_t n = 0; n < powers.size(); ++n) {
+        differing += gains[n] != reference.gain(powers[n]);
+      }
+      ASSERT_EQ(differing, 0) << step.what << ", block " << repeat;
+    }
+  }
 }
 
 // Entries are stamped with the generation of the settings they were computed
