@@ -69,24 +69,47 @@ std::int64_t smooth_finite(const T* x, T* y, std::int64_t size, T a, T r, T& las
 }
 
 #if defined(FENDLE_SMOOTHER_SSE2)
-// The same steps, with the select made of bit masks instead of a branch: the
+// One step with the select made of bit masks instead of a branch: the
 // comparison follows the audio and a branch would be mispredicted half of
 // the time. The history stays in a vector register throughout.
+struct SmootherStep {
+  __m128d attack, release, one_minus_attack, one_minus_release;
+
+  __m128d operator()(__m128d p, const double* x) const {
+    const __m128d in = _mm_load1_pd(x);
+    const __m128d rising = _mm_add_pd(_mm_mul_pd(one_minus_attack, in), _mm_mul_pd(attack, p));
+    const __m128d falling = _mm_add_pd(_mm_mul_pd(one_minus_release, in), _mm_mul_pd(release, p));
+    const __m128d above = _mm_cmpgt_pd(p, in);
+    return _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
+  }
+};
+
+// The same steps. A non-finite history gives non-finite candidates, so a
+// finite history after four steps means all four began from finite ones:
+// testing once per four keeps the test's work off most steps. A group that
+// ends non-finite is taken again one step at a time.
 template <>
 std::int64_t smooth_finite<double>(const double* x, double* y, std::int64_t size, double a,
                                    double r, double& last) {
-  const __m128d va = _mm_set1_pd(a);
-  const __m128d vr = _mm_set1_pd(r);
-  const __m128d one_minus_a = _mm_set1_pd(1.0 - a);
-  const __m128d one_minus_r = _mm_set1_pd(1.0 - r);
+  const SmootherStep step{_mm_set1_pd(a), _mm_set1_pd(r), _mm_set1_pd(1.0 - a),
+                          _mm_set1_pd(1.0 - r)};
   __m128d p = _mm_set1_pd(last);
   std::int64_t n = 0;
+  if (std::isfinite(last)) {
+    for (; n + 4 <= size; n += 4) {
+      const __m128d start = p;
+      for (int k = 0; k < 4; ++k) {
+        p = step(p, x + n + k);
+        _mm_store_sd(y + n + k, p);
+      }
+      if (!std::isfinite(_mm_cvtsd_f64(p))) {
+        p = start;
+        break;
+      }
+    }
+  }
   for (; n < size && std::isfinite(_mm_cvtsd_f64(p)); ++n) {
-    const __m128d in = _mm_load1_pd(x + n);
-    const __m128d rising = _mm_add_pd(_mm_mul_pd(one_minus_a, in), _mm_mul_pd(va, p));
-    const __m128d falling = _mm_add_pd(_mm_mul_pd(one_minus_r, in), _mm_mul_pd(vr, p));
-    const __m128d above = _mm_cmpgt_pd(p, in);
-    p = _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
+    p = step(p, x + n);
     _mm_store_sd(y + n, p);
   }
   last = _mm_cvtsd_f64(p);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -118,6 +121,41 @@ TEST(AttackReleaseFilter, RecoversFromNonFiniteSamplesLikeAFreshFilter) {
       const auto out = disturbed.h.run(signal, {2});
       const std::vector<double> recovered(out.end() - static_cast<long>(tail.size()), out.end());
       EXPECT_EQ(recovered, fresh.h.run(tail)) << start;
+    }
+  }
+}
+
+// The smoother written out step by step, a non-finite history read as the
+// initial one.
+std::vector<double> plain_steps(const std::vector<double>& x, double a, double r, double initial) {
+  std::vector<double> y;
+  double last = initial;
+  for (double v : x) {
+    const double p = std::isfinite(last) ? last : initial;
+    const double c = p > v ? r : a;
+    last = ((1.0 - c) * v) + (c * p);
+    y.push_back(last);
+  }
+  return y;
+}
+
+std::vector<std::uint64_t> bits(const std::vector<double>& v) {
+  std::vector<std::uint64_t> b(v.size());
+  std::memcpy(b.data(), v.data(), v.size() * sizeof(double));
+  return b;
+}
+
+// Long blocks take the steps in groups; a non-finite sample at any place in a
+// group, or at its end, must give what the plain steps give, NaN bits too.
+TEST(AttackReleaseFilter, NonFiniteSamplesAnywhereInALongBlockGiveThePlainSteps) {
+  const std::vector<std::vector<double>> bursts = {{kNaN}, {kInf}, {-kInf}, {kInf, -kInf}};
+  for (const auto& burst : bursts) {
+    for (std::size_t at = 0; at < 10; ++at) {
+      std::vector<double> signal = {0.3, 0.7, 0.2, 0.9, 0.4, 0.6, 0.1, 0.8, 0.5, 0.35, 0.65, 0.15};
+      signal.insert(signal.begin() + static_cast<long>(at), burst.begin(), burst.end());
+      Smoother s(0.6, 0.8);
+      s.smoother.set_initial_output_history(1.0);
+      EXPECT_EQ(bits(s.h.run(signal)), bits(plain_steps(signal, 0.6, 0.8, 1.0))) << "at " << at;
     }
   }
 }
