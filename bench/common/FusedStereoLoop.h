@@ -23,24 +23,25 @@ namespace FendleBench {
 //
 // Why this is the limit. The only loop-carried work is the smoother: each
 // frame's gain needs the previous one through a multiply, an add and a
-// select of two candidates formed side by side (about 8 cycles). Everything
+// select of two candidates formed side by side (8 to 9 cycles). Everything
 // else, the detector, the table index, the table loads and the mix, depends
 // on the input only. So the loop is organised for the machine:
 // - the two channels' smoothers run as one chain, channel 0 in the low lane
-//   of an SSE2 register and channel 1 in the high lane: one chain of 8 cycles
-//   a frame serves both channels, with identical rounding per lane;
+//   of an SSE2 register and channel 1 in the high lane: one chain a frame
+//   serves both channels, with identical rounding per lane;
 // - the frames go in strips; while the chain of one strip runs, the detector
 //   and the table indices of the next strip are computed in the same loop,
 //   and the output of the strip's previous group of four frames is mixed and
 //   stored, so this independent work fills the cycles the chain leaves idle
-//   and each table load is issued a strip ahead of the step that needs it;
+//   and each table index is ready a strip before the step that loads it;
 // - the detector's output is never negative (a square times a positive
 //   factor) or is NaN, so the table index needs only its upper bound, and
 //   the adapter's float range guard runs on four converted floats at once:
 //   both give the same samples for every input.
 // What is left is the throughput of that work (about 45 operations a frame)
-// beside the one chain; handing the channels one after the other, or doing a
-// frame's lookup in its smoother step, measured 3.4x slower on the same data.
+// beside the one chain: the chain alone is about 60 % of this loop's time.
+// The same arithmetic frame by frame (FusedStereoLoopPerFrame), each lookup
+// on the path into its smoother step, measured 3.3x slower on the same data.
 class FusedStereoLoop {
 public:
   using Channel = FusedCompressorLoop::Channel;
