@@ -1,6 +1,7 @@
 #include "dsp/TypedBaseFilter.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Fendle {
@@ -31,6 +32,7 @@ void TypedBaseFilter<T>::reset_outputs(int count) {
   outputs.assign(n, nullptr);
   output_capacity.assign(n, 0);
   output_block_size.assign(n, 0);
+  outputs_fit = -1;
 }
 
 template <typename T>
@@ -132,10 +134,13 @@ void TypedBaseFilter<T>::reserve_block_size(std::int64_t frames) {
   if (frames <= 0) {
     return;
   }
+  std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
     reserve_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
                    output_history, initial_output_history, frames);
+    fit = std::min(fit, output_capacity[j]);
   }
+  outputs_fit = fit;
   for (std::size_t i = 0; i < connections.size(); ++i) {
     if (connections[i].second != nullptr && converts_input(i)) {
       reserve_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
@@ -151,21 +156,32 @@ bool TypedBaseFilter<T>::converts_input(std::size_t port) const {
          sample_type_code<T>() != source->get_sample_type();
 }
 
+// Only the usual case stays in line: every port read in place, connections
+// unchanged. It needs no saved registers, so it costs the pass little more
+// than the call.
 template <typename T>
 void TypedBaseFilter<T>::prepare_inputs(std::int64_t size) {
+  if (this->connections_changed || !inputs_in_place) {
+    prepare_inputs_generally(size);
+    return;
+  }
+  const std::pair<int, BaseFilter*>* connection = connections.data();
+  T** input = inputs.data();
+  const std::size_t ports = connections.size();
+  for (std::size_t i = 0; i < ports; ++i) {
+    input[i] = static_cast<const TypedBaseFilter<T>*>(connection[i].second)
+                   ->outputs[static_cast<std::size_t>(connection[i].first)];
+  }
+}
+
+template <typename T>
+[[gnu::noinline]] void TypedBaseFilter<T>::prepare_inputs_generally(std::int64_t size) {
   if (this->connections_changed) {
     inputs_in_place = true;
     for (std::size_t i = 0; i < connections.size(); ++i) {
       inputs_in_place = inputs_in_place && connections[i].second != nullptr && !converts_input(i);
     }
     this->connections_changed = false;
-  }
-  if (inputs_in_place) {
-    for (std::size_t i = 0; i < connections.size(); ++i) {
-      const auto [port, source] = connections[i];
-      inputs[i] = static_cast<TypedBaseFilter<T>*>(source)->outputs[static_cast<std::size_t>(port)];
-    }
-    return;
   }
   for (std::size_t i = 0; i < connections.size(); ++i) {
     const auto [port, source] = connections[i];
@@ -193,12 +209,36 @@ void TypedBaseFilter<T>::convert_input(int port, const BaseFilter& source, int s
   }
 }
 
+// In line only while every buffer holds the block and the history is at
+// most one sample (all this system's filters): then a pass moves that sample
+// and notes the block's length, nothing else.
 template <typename T>
 void TypedBaseFilter<T>::prepare_outputs(std::int64_t size) {
+  const int history = output_history;
+  if (size < 0 || size > outputs_fit || history > 1) {
+    prepare_outputs_growing(size);
+    return;
+  }
+  T* const* output = outputs.data();
+  std::int64_t* block = output_block_size.data();
+  const std::size_t ports = outputs.size();
+  for (std::size_t j = 0; j < ports; ++j) {
+    if (history == 1) {
+      output[j][-1] = output[j][block[j] - 1];
+    }
+    block[j] = size;
+  }
+}
+
+template <typename T>
+[[gnu::noinline]] void TypedBaseFilter<T>::prepare_outputs_growing(std::int64_t size) {
+  std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
     prepare_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
                    output_history, initial_output_history, size);
+    fit = std::min(fit, output_capacity[j]);
   }
+  outputs_fit = fit;
 }
 
 template class TypedBaseFilter<double>;

@@ -59,6 +59,9 @@ protected:
   std::vector<std::int64_t> input_block_size;
   std::vector<std::int64_t> output_block_size;
   T initial_output_history = T(0);
+  // The longest block every output buffer holds as it is; -1 while a port
+  // has no buffer yet.
+  std::int64_t outputs_fit = -1;
 
 private:
   // Whether every input port reads its source in place, as worked out the
@@ -80,6 +83,10 @@ private:
   // Grows a buffer to `frames`, keeping its last block and history.
   static void reserve_buffer(boost::shared_array<T>& storage, T*& pointer, std::int64_t& capacity,
                              std::int64_t block_size, int history, T initial, std::int64_t frames);
+  // prepare_outputs when a buffer is missing or too short.
+  void prepare_outputs_growing(std::int64_t size);
+  // prepare_inputs when a port copies or the connections changed.
+  void prepare_inputs_generally(std::int64_t size);
   bool converts_input(std::size_t port) const;
   void convert_input(int port, const BaseFilter& source, int source_port, std::int64_t size);
 };

@@ -65,6 +65,35 @@ TEST(TypedBaseFilter, HistoryIsTheEndOfThePreviousBlockAcrossGrowingAndShrinking
   }
 }
 
+// Every history length, on every port, reserved or grown on demand, sees the
+// end of the stream of blocks written so far (the initial history before it).
+TEST(TypedBaseFilter, HistoryOfEveryLengthIsTheEndOfTheStreamWritten) {
+  const std::int64_t blocks[] = {8, 3, 0, 1, 5, 64, 2, 0, 0, 17, 100, 1};
+  for (int history : {0, 1, 2, 3}) {
+    for (bool reserved : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "history " << history << (reserved ? ", reserved" : ""));
+      ProbeFilter f(0, 2, nullptr, "", history);
+      f.set_initial_output_history(-7.0);
+      set_rates({&f}, 44100);
+      if (reserved) {
+        f.reserve_block_size(64);
+      }
+      std::vector<double> stream(static_cast<std::size_t>(history), -7.0);
+      for (std::int64_t size : blocks) {
+        f.run(size);
+        for (int port = 0; port < 2; ++port) {
+          EXPECT_EQ(std::vector<double>(f.out(port) - history, f.out(port)),
+                    std::vector<double>(stream.end() - history, stream.end()))
+              << "block of " << size;
+        }
+        for (std::int64_t n = 0; n < size; ++n) {
+          stream.push_back(written(f.computes, n));
+        }
+      }
+    }
+  }
+}
+
 TEST(TypedBaseFilter, WorkedExampleWithOneSampleOfHistory) {
   ProbeFilter f(0, 1, nullptr, "", 1);
   set_rates({&f}, 44100);
