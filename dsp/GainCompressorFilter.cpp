@@ -191,13 +191,15 @@ public:
   // The indices go straight to integer registers: stored as one vector and
   // read back one by one, they would wait for the store to complete.
   void operator()(const double* x, int& first, int& second) {
-    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse_), sixty_four_);
-    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one_), _mm_cmplt_pd(v, size_));
-    const __m128d position = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last_));
-    highest_ = _mm_max_pd(highest_, position);
-    const __m128i index = _mm_cvttpd_epi32(position);
-    first = _mm_cvtsi128_si32(index);
-    second = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+    split(_mm_cvttpd_epi32(position(x)), first, second);
+  }
+
+  // Four at once: the two pairs' indices in one vector, taken out in halves.
+  void operator()(const double* x, int (&index)[4]) {
+    const __m128i both =
+        _mm_unpacklo_epi64(_mm_cvttpd_epi32(position(x)), _mm_cvttpd_epi32(position(x + 2)));
+    split(both, index[0], index[1]);
+    split(_mm_unpackhi_epi64(both, both), index[2], index[3]);
   }
 
   // The highest index given so far, -1 for none: truncation keeps the order.
@@ -207,6 +209,26 @@ public:
   }
 
 private:
+  __m128d position(const double* x) {
+    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse_), sixty_four_);
+    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one_), _mm_cmplt_pd(v, size_));
+    const __m128d p = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last_));
+    highest_ = _mm_max_pd(highest_, p);
+    return p;
+  }
+
+  // The low two indices of the vector; one 64-bit move where there is one.
+  static void split(__m128i index, int& first, int& second) {
+#if defined(__x86_64__) || defined(_M_X64)
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+    first = static_cast<int>(static_cast<std::uint32_t>(both));
+    second = static_cast<int>(static_cast<std::uint32_t>(both >> 32));
+#else
+    first = _mm_cvtsi128_si32(index);
+    second = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+#endif
+  }
+
   __m128d inverse_, sixty_four_, minus_one_, size_, last_, highest_;
 };
 
@@ -225,14 +247,18 @@ int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t siz
   std::int64_t n = 0;
 #if defined(FENDLE_LOOKUP_SSE2)
   if constexpr (std::is_same_v<T, double>) {
-    // Two positions per step: the products, the range test and the
-    // truncation run on pairs.
+    // The products, the range test and the truncation run on pairs, four
+    // samples a step.
     IndexPairs indices(inverse);
-    int first = 0;
-    int second = 0;
+    int index[4] = {};
+    for (; n + 4 <= size; n += 4) {
+      indices(x + n, index);
+      store_pair(table, index[0], index[1], y + n);
+      store_pair(table, index[2], index[3], y + n + 2);
+    }
     for (; n + 2 <= size; n += 2) {
-      indices(x + n, first, second);
-      store_pair(table, first, second, y + n);
+      indices(x + n, index[0], index[1]);
+      store_pair(table, index[0], index[1], y + n);
     }
     highest = indices.highest();
   }
