@@ -10,7 +10,9 @@ namespace FendleBench {
 // application, make-up volume and dry/wet mix. Every operation is the one the
 // filter graph performs, in the same order, so both give the same samples bit
 // for bit; the loop only saves the graph's per-filter passes and buffers.
-// It is the baseline that graph benchmarks are measured against.
+// It shows what those passes cost, not the limit: channel after channel, each
+// table load sits on the smoother's chain. The limit for the plug-in is
+// FusedStereoLoop (both channels' chains as one, lookups a strip ahead).
 class FusedCompressorLoop {
 public:
   struct Channel {

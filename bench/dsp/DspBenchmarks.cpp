@@ -193,6 +193,8 @@ void BM_CompressorGraphTinyValues(benchmark::State& state) {
 }
 BENCHMARK(BM_CompressorGraphTinyValues);
 
+// What the graph's passes cost against one loop per channel; not the limit
+// (see the module benchmark's BM_FusedStereoLoop32).
 void BM_FusedCompressorLoop(benchmark::State& state) {
   StereoCompressorGraph graph;  // only for its settings and tables
   auto fused = graph.fused_equivalent();

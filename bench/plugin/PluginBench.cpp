@@ -76,7 +76,8 @@ void BM_PluginProcessSilence(benchmark::State& state) { RunPlugin(state, Constan
 void BM_PluginProcessTinyValues(benchmark::State& state) { RunPlugin(state, Constant(1e-160)); }
 
 // The same default path as one fused loop per channel, fed the plug-in's own
-// gain table and factors: the baseline the graph is measured against.
+// gain table and factors: what the graph's passes cost. Not the limit; that is
+// the module benchmark's BM_FusedStereoLoop32.
 void BM_FusedCompressorLoop(benchmark::State& state) {
   const std::int64_t frames = state.range(0);
   P plug(IPlugInstanceInfo{});
