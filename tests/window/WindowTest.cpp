@@ -2,11 +2,8 @@
 // host does, embeds the view in a window of its own on a private Xvfb
 // server, drives it through its own IRunLoop and sends real pointer and key
 // events with XTest.
+#include "tests/window/EditorPixels.h"
 #include "tests/window/EditorWindow.h"
-
-#include "graphics/IGraphics.h"
-#include "plugin/FendleStereoCompressor.h"
-#include "tools/vst3host/MemoryStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,38 +18,6 @@ int OpenDescriptors() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
   return count;
-}
-
-// The editor of an in-process instance in the module instance's state, drawn
-// offscreen.
-std::vector<uint32_t> OffscreenRendering(IEditController& controller) {
-  vst3host::MemoryStream state;
-  EXPECT_EQ(controller.getControllerState(&state), kResultOk);
-  state.Rewind();
-  auto* reference = new FendleStereoCompressor(IPlugInstanceInfo{});
-  reference->initialize(nullptr);
-  EXPECT_EQ(reference->setControllerState(&state), kResultOk);
-  std::vector<uint32_t> pixels;
-  if (IGraphics* gui = reference->GetGUI()) {
-    gui->DrawAll();
-    for (int i = 0; i < gui->Width() * gui->Height(); ++i) pixels.push_back(gui->Pixels()[i] & 0xFFFFFFu);
-  }
-  reference->terminate();
-  static_cast<IComponent*>(reference)->release();
-  return pixels;
-}
-
-void ExpectSamePixels(const std::vector<uint32_t>& captured, const std::vector<uint32_t>& expected) {
-  ASSERT_EQ(captured.size(), expected.size());
-  int differing = 0;
-  int first = -1;
-  for (std::size_t i = 0; i < captured.size(); ++i) {
-    if (captured[i] != expected[i]) {
-      if (first < 0) first = static_cast<int>(i);
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first at (" << first % kWidth << ", " << first / kWidth << ")";
 }
 
 class EditorWindowWithoutMenus : public EditorWindow {

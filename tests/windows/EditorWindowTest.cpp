@@ -5,14 +5,12 @@
 // X server of its own (WithXvfb.sh).
 #include "tests/module/PluginHost.h"
 #include "tests/window/EditorLayout.h"
+#include "tests/window/EditorPixels.h"
 #include "tests/window/TestComponentHandler.h"
 #include "tests/window/TestPlugFrame.h"
 #include "tests/windows/Win32HostWindow.h"
 
-#include "graphics/IGraphics.h"
 #include "host/vst3/IPlugView.h"
-#include "plugin/FendleStereoCompressor.h"
-#include "tools/vst3host/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -28,39 +26,6 @@ using namespace windowtest;
 namespace {
 
 constexpr wchar_t kEditorClass[] = L"FendleEditorWindow";
-
-// The editor of an in-process instance in the module instance's state, drawn
-// offscreen. Its text comes from GDI as the module's does.
-std::vector<std::uint32_t> OffscreenRendering(IEditController& controller) {
-  vst3host::MemoryStream state;
-  EXPECT_EQ(controller.getControllerState(&state), kResultOk);
-  state.Rewind();
-  auto* reference = new FendleStereoCompressor(IPlugInstanceInfo{});
-  reference->initialize(nullptr);
-  EXPECT_EQ(reference->setControllerState(&state), kResultOk);
-  std::vector<std::uint32_t> pixels;
-  if (IGraphics* gui = reference->GetGUI()) {
-    gui->DrawAll();
-    for (int i = 0; i < gui->Width() * gui->Height(); ++i) pixels.push_back(gui->Pixels()[i] & 0xFFFFFFu);
-  }
-  reference->terminate();
-  static_cast<IComponent*>(reference)->release();
-  return pixels;
-}
-
-void ExpectSamePixels(const std::vector<std::uint32_t>& captured, const std::vector<std::uint32_t>& expected,
-                      const char* how) {
-  ASSERT_EQ(captured.size(), expected.size()) << how;
-  int differing = 0;
-  int first = -1;
-  for (std::size_t i = 0; i < captured.size(); ++i) {
-    if (captured[i] != expected[i]) {
-      if (first < 0) first = static_cast<int>(i);
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << how << ": first at (" << first % kWidth << ", " << first / kWidth << ")";
-}
 
 // The test's windows on a desktop of their own. Wine gives each desktop a
 // process of its own that draws it, started by the first program that needs
