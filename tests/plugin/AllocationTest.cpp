@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -17,14 +18,20 @@ namespace {
 thread_local bool counting = false;
 thread_local long allocations = 0;
 
+// `alignment` 0 for the plain forms. Every aligned form takes the aligned
+// allocator, whatever the alignment asked: its delete cannot tell a small
+// alignment from a large one, and on Windows a block from malloc must not
+// reach _aligned_free.
 void* Allocate(std::size_t size, std::size_t alignment) {
   if (counting) {
     ++allocations;
   }
   void* p = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
+  if (alignment == 0) {
     p = std::malloc(size ? size : 1);
   } else {
+    // posix_memalign takes no alignment below a pointer's size.
+    alignment = std::max(alignment, sizeof(void*));
 #if defined(_WIN32)
     p = _aligned_malloc(size ? size : 1, alignment);
 #else
