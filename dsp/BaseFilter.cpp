@@ -28,8 +28,10 @@ BaseFilter::~BaseFilter() { note_graph_change(); }
 
 std::uint64_t BaseFilter::graph_version() { return graph_changes.load(std::memory_order_relaxed); }
 
-// Relaxed is enough: a graph changes and runs on one thread at a time, and
-// whatever hands it from one thread to the other orders the count as well.
+// Relaxed is enough: the owner of a graph serialises its changes and its
+// passes with one lock (the plug-in holds its mutex around both), and that
+// lock orders the count too. Bumps from other graphs only make a sink record
+// its order again.
 void BaseFilter::note_graph_change() { graph_changes.fetch_add(1, std::memory_order_relaxed); }
 
 void BaseFilter::set_input_port_count(int count) {
@@ -96,8 +98,8 @@ std::pair<int, BaseFilter*> BaseFilter::get_connection(int input_port) const {
 
 void BaseFilter::run(std::int64_t size) {
   // Without sources the marking is the filter's own flag, and no pass number
-  // is needed: the global sink, run once per audio block, then touches no
-  // count shared with other instances.
+  // is needed: the global sink, run once per block, then touches no count
+  // shared with other graphs.
   if (connections.empty()) {
     pending = true;
   } else {

@@ -20,6 +20,9 @@ public:
 
   // New ports start unconnected; the connections of removed ports are dropped.
   virtual void set_input_port_count(int count);
+  // Consumers are not told: a consumer still connected to a port that is gone
+  // would read past the source's outputs. Change output ports only before
+  // connecting consumers to them.
   virtual void set_output_port_count(int count);
   // 0 int16, 1 int32, 2 int64, 3 float, 4 double.
   virtual int get_sample_type() const = 0;
@@ -65,8 +68,12 @@ public:
   void run_if_pending(std::int64_t size);
 
   // Counts every change anywhere that can alter which filters a pass reaches,
-  // in which order and with which sizes (connections, port counts, rates, the
-  // filters' lifetimes). Equal numbers mean nothing of that kind changed.
+  // in which order and with which sizes (connections, input port counts,
+  // rates, the filters' lifetimes). Equal numbers mean nothing of that kind
+  // changed. The count is one for the whole process, so a change in any graph
+  // makes every global sink record its order again on its next pass: a cost
+  // of O(filters), never an allocation, and what keeps a sink from replaying
+  // an order over filters another thread has rewired or destroyed.
   static std::uint64_t graph_version();
 
 protected:
@@ -92,6 +99,9 @@ protected:
   int input_sampling_rate;
   int output_sampling_rate;
   std::vector<std::pair<int, BaseFilter*>> connections;
+  // Both set in constructors only: whether an input is read in place is
+  // worked out when connections change, so a history that changed later
+  // would have to flag every consumer's connections as changed.
   int input_history;
   int output_history;
   // The pass that last marked this filter; 0 for none.

@@ -32,9 +32,11 @@ protected:
   void prepare_inputs(std::int64_t size) override;
   void prepare_outputs(std::int64_t size) override;
 
+private:
+  // Changed only through add_filter, which also makes the recorded order
+  // stale.
   std::vector<BaseFilter*> filters;
 
-private:
   // Room for the pass order of any graph up to this many filters; a larger
   // one is pulled filter by filter, as when there is no order.
   static constexpr std::size_t pass_order_capacity = 256;
