@@ -13,6 +13,12 @@
 #define FENDLE_LOOKUP_SSE2 1
 #endif
 
+#if defined(__GNUC__)
+#define FENDLE_LOOKUP_INLINE [[gnu::always_inline]] inline
+#else
+#define FENDLE_LOOKUP_INLINE inline
+#endif
+
 namespace Fendle {
 
 namespace {
@@ -180,13 +186,13 @@ int table_index(T v) {
 // entry's before the truncation, so only values in range are converted.
 class IndexPairs {
 public:
-  explicit IndexPairs(double inverse)
-      : inverse_(_mm_set1_pd(inverse)),
-        sixty_four_(_mm_set1_pd(64.0)),
-        minus_one_(_mm_set1_pd(-1.0)),
-        size_(_mm_set1_pd(static_cast<double>(kTableSize))),
-        last_(_mm_set1_pd(static_cast<double>(kTableSize - 1))),
-        highest_(minus_one_) {}
+  explicit IndexPairs(double inverse_threshold)
+      : inverse(_mm_set1_pd(inverse_threshold)),
+        sixty_four(_mm_set1_pd(64.0)),
+        minus_one(_mm_set1_pd(-1.0)),
+        size(_mm_set1_pd(static_cast<double>(kTableSize))),
+        last(_mm_set1_pd(static_cast<double>(kTableSize - 1))),
+        highest_position(minus_one) {}
 
   // The indices go straight to integer registers: stored as one vector and
   // read back one by one, they would wait for the store to complete.
@@ -204,16 +210,16 @@ public:
 
   // The highest index given so far, -1 for none: truncation keeps the order.
   int highest() const {
-    return static_cast<int>(
-        _mm_cvtsd_f64(_mm_max_sd(highest_, _mm_unpackhi_pd(highest_, highest_))));
+    return static_cast<int>(_mm_cvtsd_f64(
+        _mm_max_sd(highest_position, _mm_unpackhi_pd(highest_position, highest_position))));
   }
 
 private:
   __m128d position(const double* x) {
-    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse_), sixty_four_);
-    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one_), _mm_cmplt_pd(v, size_));
-    const __m128d p = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last_));
-    highest_ = _mm_max_pd(highest_, p);
+    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse), sixty_four);
+    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one), _mm_cmplt_pd(v, size));
+    const __m128d p = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last));
+    highest_position = _mm_max_pd(highest_position, p);
     return p;
   }
 
@@ -229,7 +235,7 @@ private:
 #endif
   }
 
-  __m128d inverse_, sixty_four_, minus_one_, size_, last_, highest_;
+  __m128d inverse, sixty_four, minus_one, size, last, highest_position;
 };
 
 void store_pair(const double* table, int first, int second, double* y) {
@@ -237,12 +243,13 @@ void store_pair(const double* table, int first, int second, double* y) {
 }
 #endif
 
-}  // namespace
-
-template <typename T>
-int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t size) const {
-  const double* table = gain_table.data();
-  const T inverse = static_cast<T>(inverse_threshold);
+// One channel's block of lookups, returning the highest index read (-1 for
+// none). `prepare` sees each index before its entry is loaded: it does
+// nothing, or brings the entry up to date. Forced into each caller: compilers
+// leave it a call of its own, which short blocks notice.
+template <typename T, typename Prepare>
+FENDLE_LOOKUP_INLINE int lookup_block(const double* table, T inverse, const T* x, T* y,
+                                      std::int64_t size, Prepare prepare) {
   int highest = -1;
   std::int64_t n = 0;
 #if defined(FENDLE_LOOKUP_SSE2)
@@ -253,11 +260,17 @@ int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t siz
     int index[4] = {};
     for (; n + 4 <= size; n += 4) {
       indices(x + n, index);
+      prepare(index[0]);
+      prepare(index[1]);
       store_pair(table, index[0], index[1], y + n);
+      prepare(index[2]);
+      prepare(index[3]);
       store_pair(table, index[2], index[3], y + n + 2);
     }
     for (; n + 2 <= size; n += 2) {
       indices(x + n, index[0], index[1]);
+      prepare(index[0]);
+      prepare(index[1]);
       store_pair(table, index[0], index[1], y + n);
     }
     highest = indices.highest();
@@ -266,9 +279,17 @@ int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t siz
   for (; n < size; ++n) {
     const int i = table_index((x[n] * inverse) * T(64));
     highest = std::max(highest, i);
+    prepare(i);
     y[n] = static_cast<T>(table[i]);
   }
   return highest;
+}
+
+}  // namespace
+
+template <typename T>
+int GainCompressorFilter<T>::lookup_unchecked(const T* x, T* y, std::int64_t size) const {
+  return lookup_block(gain_table.data(), static_cast<T>(inverse_threshold), x, y, size, [](int) {});
 }
 
 template <typename T>
@@ -276,36 +297,12 @@ int GainCompressorFilter<T>::lookup_refreshing(const T* x, T* y, std::int64_t si
   double* table = gain_table.data();
   std::uint8_t* stamps = entry_generation.data();
   const std::uint8_t current = table_generation;
-  const T inverse = static_cast<T>(inverse_threshold);
-  const auto refresh = [&](int i) {
+  return lookup_block(table, static_cast<T>(inverse_threshold), x, y, size, [&](int i) {
     if (stamps[i] != current) {
       table[i] = entry_value(i);
       stamps[i] = current;
     }
-  };
-  int highest = -1;
-  std::int64_t n = 0;
-#if defined(FENDLE_LOOKUP_SSE2)
-  if constexpr (std::is_same_v<T, double>) {
-    IndexPairs indices(inverse);
-    int first = 0;
-    int second = 0;
-    for (; n + 2 <= size; n += 2) {
-      indices(x + n, first, second);
-      refresh(first);
-      refresh(second);
-      store_pair(table, first, second, y + n);
-    }
-    highest = indices.highest();
-  }
-#endif
-  for (; n < size; ++n) {
-    const int i = table_index((x[n] * inverse) * T(64));
-    highest = std::max(highest, i);
-    refresh(i);
-    y[n] = static_cast<T>(table[i]);
-  }
-  return highest;
+  });
 }
 
 template <typename T>

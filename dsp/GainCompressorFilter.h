@@ -70,7 +70,11 @@ protected:
   // that reads only entries below it needs no test.
   mutable int completed_entries;
   // Whether the last block that tested the stamps read only entries below
-  // the mark: the next one is then tried without the test.
+  // the mark: the next one is then tried without the test. One flag for all
+  // channels, as the mark is one for all: channel k's block decides how
+  // channel k + 1's is tried first. Channels that read far apart cost a block
+  // read twice now and then, never a stale entry: a block that reaches the
+  // mark is read again with the test.
   bool reads_below_completed;
   TableForm table_form;
   double gain_scale;
