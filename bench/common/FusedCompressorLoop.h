@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench/common/FusedLoopState.h"
+
 namespace FendleBench {
 
 // The compressor's default two-channel path written as one loop per channel:
@@ -13,31 +15,8 @@ namespace FendleBench {
 // It shows what those passes cost, not the limit: channel after channel, each
 // table load sits on the smoother's chain. The limit for the plug-in is
 // FusedStereoLoop (both channels' chains as one, lookups a strip ahead).
-class FusedCompressorLoop {
+class FusedCompressorLoop : public FusedLoopState {
 public:
-  struct Channel {
-    const double* gain_table = nullptr;  // table_size entries, as the curve filter holds them
-    int table_size = 0;
-    double inverse_threshold = 1.0;
-    double memory = 0.0;
-    double attack = 1.0;
-    double release = 1.0;
-    double makeup = 1.0;
-    double initial_gain = 0.0;  // the smoother's initial output history
-  };
-
-  Channel channels[2];
-  double dry_wet = 1.0;
-
-  // Back to the state of freshly rated filters: the power history 0.0, the
-  // gain history the smoother's initial one.
-  void reset() {
-    for (int c = 0; c < 2; ++c) {
-      power_history[c] = 0.0;
-      gain_history[c] = channels[c].initial_gain;
-    }
-  }
-
   void process(const double* const* inputs, double* const* outputs, std::int64_t frames) {
     for (int c = 0; c < 2; ++c) {
       process_channel(channels[c], power_history[c], gain_history[c], inputs[c], outputs[c],
@@ -47,10 +26,7 @@ public:
 
 private:
   static double lookup(const Channel& ch, double power) {
-    const double v = (power * ch.inverse_threshold) * 64.0;
-    const int index = (v > -1.0 && v < static_cast<double>(ch.table_size)) ? static_cast<int>(v)
-                                                                           : ch.table_size - 1;
-    return ch.gain_table[index];
+    return FusedLoopState::lookup(ch.gain_table, ch.table_size, ch.inverse_threshold, power);
   }
 
   void process_channel(const Channel& ch, double& power_state, double& gain_state, const double* x,
@@ -86,9 +62,6 @@ private:
     power_state = power;
     gain_state = gain;
   }
-
-  double power_history[2] = {0.0, 0.0};
-  double gain_history[2] = {0.0, 0.0};
 };
 
 }  // namespace FendleBench

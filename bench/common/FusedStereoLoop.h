@@ -10,7 +10,7 @@
 #define FENDLE_BENCH_STEREO_STRIPS 1
 #endif
 
-#include "bench/common/FusedCompressorLoop.h"
+#include "bench/common/FusedLoopState.h"
 
 namespace FendleBench {
 
@@ -23,7 +23,8 @@ namespace FendleBench {
 //
 // Why this is the limit. The only loop-carried work is the smoother: each
 // frame's gain needs the previous one through a multiply, an add and a
-// select of two candidates formed side by side (8 to 9 cycles). Everything
+// select of two candidates formed side by side (their latencies add up to
+// several cycles a frame). Everything
 // else, the detector, the table index, the table loads and the mix, depends
 // on the input only. So the loop is organised for the machine:
 // - the two channels' smoothers run as one chain, channel 0 in the low lane
@@ -38,26 +39,14 @@ namespace FendleBench {
 //   factor) or is NaN, so the table index needs only its upper bound, and
 //   the adapter's float range guard runs on four converted floats at once:
 //   both give the same samples for every input.
-// What is left is the throughput of that work (about 45 operations a frame)
-// beside the one chain: the chain alone is about 60 % of this loop's time.
-// The same arithmetic frame by frame (FusedStereoLoopPerFrame), each lookup
-// on the path into its smoother step, measured 3.3x slower on the same data.
-class FusedStereoLoop {
+// What is left is the throughput of that work beside the one chain, which
+// alone takes the larger part of this loop's time when it is measured, so
+// little is left to win without shortening the chain. The same arithmetic
+// frame by frame (FusedStereoLoopPerFrame), each lookup on the path into its
+// smoother step, is several times slower: the bench runs both on the same
+// data, so the ratio is read from its report, not from here.
+class FusedStereoLoop : public FusedLoopState {
 public:
-  using Channel = FusedCompressorLoop::Channel;
-
-  Channel channels[2];
-  double dry_wet = 1.0;
-
-  // Back to the state of freshly rated filters: no power, the gain history
-  // the smoother's initial one.
-  void reset() {
-    for (int c = 0; c < 2; ++c) {
-      power_history[c] = 0.0;
-      gain_history[c] = channels[c].initial_gain;
-    }
-  }
-
   void process(const float* const* inputs, float* const* outputs, std::int64_t frames) {
     if (frames <= 0) {
       return;
@@ -77,35 +66,16 @@ public:
   }
 
 private:
-  // Frames a strip holds, in groups of four; 8, 16 and 32 measured within 2 %
-  // of each other at 64 and at 512 frames.
+  // Frames a strip holds, in groups of four. The length hardly mattered
+  // between 8 and 32 frames when it was chosen (at 64 and at 512 frames a
+  // block); worth timing again on another machine.
   static constexpr int kStrip = 16;
   static constexpr int kGroup = 4;
-
-  struct Prepared {
-    const double* table;
-    int table_size;
-    double inverse_threshold, memory, one_minus_memory;
-    double attack, one_minus_attack, release, one_minus_release, makeup, initial_gain;
-  };
-
-  static Prepared prepare(const Channel& ch) {
-    return {ch.gain_table,    ch.table_size, ch.inverse_threshold, ch.memory,
-            1.0 - ch.memory,  ch.attack,     1.0 - ch.attack,      ch.release,
-            1.0 - ch.release, ch.makeup,     ch.initial_gain};
-  }
 
   // The adapter's guard: NaN becomes silence, the rest is held in float range.
   static float host_sample(double v) {
     constexpr double kLargest = std::numeric_limits<float>::max();
     return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest));
-  }
-
-  static double lookup(const Prepared& ch, double power) {
-    const double v = (power * ch.inverse_threshold) * 64.0;
-    const int index = (v > -1.0 && v < static_cast<double>(ch.table_size)) ? static_cast<int>(v)
-                                                                           : ch.table_size - 1;
-    return ch.table[index];
   }
 
   // The smoother's step from any history: a non-finite one reads as the value
@@ -331,9 +301,6 @@ private:
     return done;
   }
 #endif
-
-  double power_history[2] = {0.0, 0.0};
-  double gain_history[2] = {0.0, 0.0};
 };
 
 }  // namespace FendleBench

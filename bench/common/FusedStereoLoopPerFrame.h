@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "bench/common/FusedCompressorLoop.h"
+#include "bench/common/FusedLoopState.h"
 
 namespace FendleBench {
 
@@ -17,22 +17,8 @@ namespace FendleBench {
 // lookup sits on the path into its smoother step, so this form runs well
 // below the machine's limit (see FusedStereoLoop); it is kept to show what
 // the organisation of the same arithmetic is worth.
-class FusedStereoLoopPerFrame {
+class FusedStereoLoopPerFrame : public FusedLoopState {
 public:
-  using Channel = FusedCompressorLoop::Channel;
-
-  Channel channels[2];
-  double dry_wet = 1.0;
-
-  // Back to the state of freshly rated filters: no power, the gain history
-  // the smoother's initial one.
-  void reset() {
-    for (int c = 0; c < 2; ++c) {
-      power_history[c] = 0.0;
-      gain_history[c] = channels[c].initial_gain;
-    }
-  }
-
   void process(const float* const* inputs, float* const* outputs, std::int64_t frames) {
     const bool memoryless = channels[0].memory == 0.0 && channels[1].memory == 0.0;
     std::int64_t n = 0;
@@ -43,19 +29,6 @@ public:
   }
 
 private:
-  struct Prepared {
-    const double* table;
-    int table_size;
-    double inverse_threshold, memory, one_minus_memory;
-    double attack, one_minus_attack, release, one_minus_release, makeup, initial_gain;
-  };
-
-  static Prepared prepare(const Channel& ch) {
-    return {ch.gain_table,    ch.table_size, ch.inverse_threshold, ch.memory,
-            1.0 - ch.memory,  ch.attack,     1.0 - ch.attack,      ch.release,
-            1.0 - ch.release, ch.makeup,     ch.initial_gain};
-  }
-
   // Without a branch: the comparison follows the audio.
   static double select_falling_if_above(double previous, double input, double falling,
                                         double rising) {
@@ -66,13 +39,6 @@ private:
 #else
     return previous > input ? falling : rising;
 #endif
-  }
-
-  static double lookup(const Prepared& ch, double power) {
-    const double v = (power * ch.inverse_threshold) * 64.0;
-    const int index = (v > -1.0 && v < static_cast<double>(ch.table_size)) ? static_cast<int>(v)
-                                                                           : ch.table_size - 1;
-    return ch.table[index];
   }
 
   // One frame of one channel; `power` and `gain` are its two histories.
@@ -120,9 +86,6 @@ private:
     gain_history[1] = g1;
     return n;
   }
-
-  double power_history[2] = {0.0, 0.0};
-  double gain_history[2] = {0.0, 0.0};
 };
 
 }  // namespace FendleBench
