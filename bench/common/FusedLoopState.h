@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace FendleBench {
 
 // What every fused form of the compressor's default path shares: both
@@ -60,6 +62,18 @@ protected:
 
   static double lookup(const Prepared& ch, double power) {
     return lookup(ch.table, ch.table_size, ch.inverse_threshold, power);
+  }
+
+  // The detector's step from the previous power to this sample's. Without
+  // memory it has no history term at all, as the filter computes it then.
+  template <bool Memoryless>
+  static double detect(const Prepared& ch, double in, double power) {
+    if constexpr (Memoryless) {
+      return ((in * ch.one_minus_memory) * in) + 0.0;
+    } else {
+      const double previous = std::isfinite(power) ? power : 0.0;
+      return ((in * ch.one_minus_memory) * in) + (previous * ch.memory);
+    }
   }
 
   double power_history[2] = {0.0, 0.0};

@@ -93,13 +93,7 @@ private:
   static float frame(const Prepared& ch, float sample, double& power, double& gain, double dry,
                      double wet) {
     const double in = static_cast<double>(sample);
-    if constexpr (Memoryless) {
-      // As the detector does without memory: no history term at all.
-      power = ((in * ch.one_minus_memory) * in) + 0.0;
-    } else {
-      const double previous = std::isfinite(power) ? power : 0.0;
-      power = ((in * ch.one_minus_memory) * in) + (previous * ch.memory);
-    }
+    power = detect<Memoryless>(ch, in, power);
     gain = smooth(ch, gain, lookup(ch, power));
     return host_sample((in * dry) + (((in * gain) * ch.makeup) * wet));
   }
@@ -294,7 +288,7 @@ private:
     // The detector's last output, as its history would hold it.
     for (int c = 0; c < 2; ++c) {
       const double in = static_cast<double>(inputs[c][done - 1]);
-      power_history[c] = ((in * l.plain[c].one_minus_memory) * in) + 0.0;
+      power_history[c] = detect<true>(l.plain[c], in, 0.0);
     }
     gain_history[0] = _mm_cvtsd_f64(p);
     gain_history[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(p, p));

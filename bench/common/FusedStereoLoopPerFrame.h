@@ -46,13 +46,7 @@ private:
   static float frame(const Prepared& ch, float sample, double& power, double& gain, double dry,
                      double wet) {
     const double in = static_cast<double>(sample);
-    if constexpr (Memoryless) {
-      // As the detector does without memory: no history term at all.
-      power = ((in * ch.one_minus_memory) * in) + 0.0;
-    } else {
-      const double previous = std::isfinite(power) ? power : 0.0;
-      power = ((in * ch.one_minus_memory) * in) + (previous * ch.memory);
-    }
+    power = detect<Memoryless>(ch, in, power);
     const double target = lookup(ch, power);
     const double previous_gain = Memoryless || std::isfinite(gain) ? gain : ch.initial_gain;
     const double rising = (ch.one_minus_attack * target) + (ch.attack * previous_gain);
