@@ -87,17 +87,4 @@ void EditorWindow::Drag(int x, int y, int dy) {
   }
 }
 
-std::size_t EditorWindow::EditCount(EditCall::Kind kind) const {
-  std::size_t count = 0;
-  for (const EditCall& e : mHandler.edits) count += e.kind == kind ? 1 : 0;
-  return count;
-}
-
-std::vector<EditCall> EditorWindow::EditsOf(ParamID id) const {
-  std::vector<EditCall> out;
-  for (const EditCall& e : mHandler.edits)
-    if (e.id == id && e.kind != EditCall::kRestart) out.push_back(e);
-  return out;
-}
-
 }  // namespace windowtest

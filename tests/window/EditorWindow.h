@@ -40,8 +40,8 @@ protected:
   void Drag(int x, int y, int dy);
 
   double Value(vst3::ParamID id) { return mHost.controller->getParamNormalized(id); }
-  std::vector<EditCall> EditsOf(vst3::ParamID id) const;
-  std::size_t EditCount(EditCall::Kind kind) const;
+  std::vector<EditCall> EditsOf(vst3::ParamID id) const { return mHandler.EditsOf(id); }
+  std::size_t EditCount(EditCall::Kind kind) const { return mHandler.EditCount(kind); }
 
   moduletest::PluginHost mHost;
   TestRunLoop mLoop;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <gtest/gtest.h>
+
 using namespace vst3;
 
 namespace windowtest {
@@ -85,6 +87,35 @@ tresult TestComponentHandler::restartComponent(int32 flags) {
 IContextMenu* TestComponentHandler::createContextMenu(IPlugView* view, const ParamID* param) {
   menus.push_back({view, param != nullptr, param ? *param : 0, false, 0, 0});
   return new Menu(*this, menus.size() - 1);
+}
+
+std::vector<EditCall> TestComponentHandler::EditsOf(ParamID id) const {
+  std::vector<EditCall> out;
+  for (const EditCall& e : edits)
+    if (e.id == id && e.kind != EditCall::kRestart) out.push_back(e);
+  return out;
+}
+
+std::size_t TestComponentHandler::EditCount(EditCall::Kind kind) const {
+  std::size_t count = 0;
+  for (const EditCall& e : edits) count += e.kind == kind ? 1 : 0;
+  return count;
+}
+
+double ExpectRisingGesture(const std::vector<EditCall>& edits, double from) {
+  if (edits.empty()) {
+    ADD_FAILURE() << "no gesture";
+    return from;
+  }
+  EXPECT_EQ(edits.front().kind, EditCall::kBegin);
+  EXPECT_EQ(edits.back().kind, EditCall::kEnd);
+  double previous = from;
+  for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
+    EXPECT_EQ(edits[i].kind, EditCall::kPerform);
+    EXPECT_GE(edits[i].value, previous - 1e-12);
+    previous = edits[i].value;
+  }
+  return previous;
 }
 
 std::string EditKinds(const std::vector<EditCall>& edits) {

@@ -44,6 +44,9 @@ public:
 
   std::vector<EditCall> edits;
   std::vector<MenuCall> menus;
+  // The edits of one parameter, in the order they came, restarts left out.
+  std::vector<EditCall> EditsOf(vst3::ParamID id) const;
+  std::size_t EditCount(EditCall::Kind kind) const;
   // Run inside popup, as a host's menu runs whatever its items do.
   std::function<void()> onPopup;
   vst3::uint32 ExtraRefs() const { return mRefs.Count() - 1; }
@@ -60,5 +63,9 @@ private:
 
 // The edits for one parameter, in the order they came, as text ("b p p e").
 std::string EditKinds(const std::vector<EditCall>& edits);
+
+// Expects one gesture: a begin, performs whose values never fall from
+// `from` on, an end. Returns the last performed value (`from` without one).
+double ExpectRisingGesture(const std::vector<EditCall>& edits, double from);
 
 }  // namespace windowtest

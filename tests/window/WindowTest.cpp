@@ -114,14 +114,7 @@ TEST_F(EditorWindow, DraggingAKnobUpIsOneGestureOfRisingValues) {
 
   const std::vector<EditCall> edits = EditsOf(kAttack1);
   ASSERT_GE(edits.size(), 3u);
-  EXPECT_EQ(edits.front().kind, EditCall::kBegin);
-  EXPECT_EQ(edits.back().kind, EditCall::kEnd);
-  double previous = kAttackDefault;
-  for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
-    EXPECT_EQ(edits[i].kind, EditCall::kPerform);
-    EXPECT_GE(edits[i].value, previous - 1e-12);
-    previous = edits[i].value;
-  }
+  const double previous = ExpectRisingGesture(edits, kAttackDefault);
   // 64 pixels up on a 64-pixel control at gearing 4.
   EXPECT_NEAR(previous, kAttackDefault + 0.25, 1e-9);
   EXPECT_NEAR(Value(kAttack1), previous, 1e-12);

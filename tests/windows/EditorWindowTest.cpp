@@ -94,18 +94,8 @@ protected:
 
   double Value(ParamID id) { return mHost.controller->getParamNormalized(id); }
 
-  std::vector<EditCall> EditsOf(ParamID id) const {
-    std::vector<EditCall> out;
-    for (const EditCall& e : mHandler.edits)
-      if (e.id == id && e.kind != EditCall::kRestart) out.push_back(e);
-    return out;
-  }
-
-  std::size_t EditCount(EditCall::Kind kind) const {
-    std::size_t count = 0;
-    for (const EditCall& e : mHandler.edits) count += e.kind == kind ? 1 : 0;
-    return count;
-  }
+  std::vector<EditCall> EditsOf(ParamID id) const { return mHandler.EditsOf(id); }
+  std::size_t EditCount(EditCall::Kind kind) const { return mHandler.EditCount(kind); }
 
   // A click on the Middle/Side switch reaches the controller.
   bool SwitchToggles() {
@@ -185,14 +175,7 @@ TEST_F(Win32EditorWindow, DraggingAKnobUpIsOneGestureOfRisingValues) {
   const std::vector<EditCall> edits = EditsOf(kAttack1);
   EXPECT_EQ(edits.size(), mHandler.edits.size()) << "edits of other parameters: " << EditKinds(mHandler.edits);
   ASSERT_GE(edits.size(), 4u) << EditKinds(edits);
-  EXPECT_EQ(edits.front().kind, EditCall::kBegin);
-  EXPECT_EQ(edits.back().kind, EditCall::kEnd);
-  double previous = kAttackDefault;
-  for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
-    EXPECT_EQ(edits[i].kind, EditCall::kPerform);
-    EXPECT_GE(edits[i].value, previous - 1e-12);
-    previous = edits[i].value;
-  }
+  const double previous = ExpectRisingGesture(edits, kAttackDefault);
   // 64 pixels up on a 64-pixel control at gearing 4.
   EXPECT_NEAR(previous, kAttackDefault + 0.25, 1e-9);
   EXPECT_NEAR(Value(kAttack1), previous, 1e-12);
