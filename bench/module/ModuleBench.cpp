@@ -6,6 +6,7 @@
 #include "host/vst3/IEditController.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tests/common/DrumLikeSignal.h"
+#include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -89,22 +90,8 @@ public:
   IComponent* Component() { return component.Get(); }
 
   tresult Process(float** inputs, float** outputs, int frames, IParameterChanges* changes) {
-    AudioBusBuffers inBus{};
-    AudioBusBuffers outBus{};
-    inBus.numChannels = 2;
-    inBus.channelBuffers32 = inputs;
-    outBus.numChannels = 2;
-    outBus.channelBuffers32 = outputs;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = changes;
-    return processor->process(&data);
+    StereoProcessData call(inputs, outputs, frames, changes);
+    return processor->process(&call.data);
   }
 
 private:
