@@ -4,12 +4,12 @@
 // every control and every parameter must be within range and the state
 // chunk well formed. The view a host opens needs a window; the same editor
 // offscreen is reached through the instance's own framework object.
+#include "adapters/vst3/IPlugVST3.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPlugin.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
-#include "host/vst3adapter/IPlugVST3.h"
 
 #include <cmath>
 #include <cstdint>

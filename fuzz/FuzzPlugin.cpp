@@ -1,9 +1,9 @@
 #include "fuzz/FuzzPlugin.h"
 
 #include "fuzz/FuzzCheck.h"
-#include "host/vst3/IPluginFactory.h"
 #include "plugin/PluginIdentity.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "vst3/IPluginFactory.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,9 @@
 #pragma once
-#include "host/vst3/IAudioProcessor.h"
-#include "host/vst3/IComponent.h"
-#include "host/vst3/IEditController.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
+#include "vst3/IAudioProcessor.h"
+#include "vst3/IComponent.h"
+#include "vst3/IEditController.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/vst3/IParameterChanges.h"
+#include "vst3/IParameterChanges.h"
 
 namespace fuzz {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/vst3/IBStream.h"
+#include "vst3/IBStream.h"
 
 #include <cstdint>
 #include <utility>

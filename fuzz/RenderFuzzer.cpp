@@ -5,13 +5,13 @@
 // escaping, a crash, or a saved state of the wrong size is a finding.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "host/vst3/IPluginFactory.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/FilePaths.h"
 #include "tools/render/OutputFormat.h"
 #include "tools/render/ParameterSetting.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/StateFile.h"
+#include "vst3/IPluginFactory.h"
 
 #include <unistd.h>
 

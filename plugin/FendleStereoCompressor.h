@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapters/vst3/IPlugVST3.h"
 #include "dsp/ApplyGainFilter.h"
 #include "dsp/AttackReleaseFilter.h"
 #include "dsp/DryWetFilter.h"
@@ -11,7 +12,6 @@
 #include "dsp/PowerFilter.h"
 #include "dsp/SumFilter.h"
 #include "dsp/VolumeFilter.h"
-#include "host/vst3adapter/IPlugVST3.h"
 
 class IControl;
 

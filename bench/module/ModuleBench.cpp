@@ -1,9 +1,6 @@
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
 #include "bench/common/FusedStereoLoopPerFrame.h"
-#include "host/vst3/IAudioProcessor.h"
-#include "host/vst3/IComponent.h"
-#include "host/vst3/IEditController.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tests/common/DrumLikeSignal.h"
 #include "tests/common/StereoProcessData.h"
@@ -12,6 +9,9 @@
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/VstModule.h"
+#include "vst3/IAudioProcessor.h"
+#include "vst3/IComponent.h"
+#include "vst3/IEditController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
+#include "adapters/vst3/PluginState.h"
 #include "bench/common/FusedLoopFromPlugin.h"
-#include "host/framework/ByteChunk.h"
-#include "host/vst3adapter/PluginState.h"
+#include "framework/ByteChunk.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/MemoryStream.h"

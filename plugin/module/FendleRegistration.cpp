@@ -1,6 +1,6 @@
 // The compressor's registration: the record the module's factory offers and
 // the function that creates an instance.
-#include "host/vst3adapter/PluginRegistration.h"
+#include "adapters/vst3/PluginRegistration.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "plugin/PluginIdentity.h"
 

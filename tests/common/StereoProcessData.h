@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/vst3/IAudioProcessor.h"
+#include "vst3/IAudioProcessor.h"
 
 // One realtime process call as a host makes it: a stereo main bus each way,
 // in the sample size of the channel pointers given. The call points into

@@ -1,10 +1,10 @@
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/module/PluginHost.h"
 
-#include "host/vst3/IConnectionPoint.h"
-#include "host/vst3/IPlugView.h"
-#include "host/vst3/IPluginBase.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "vst3/IConnectionPoint.h"
+#include "vst3/IPlugView.h"
+#include "vst3/IPluginBase.h"
 
 #include <gtest/gtest.h>
 

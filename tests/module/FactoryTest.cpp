@@ -1,9 +1,9 @@
 #include "tests/module/PluginHost.h"
 
-#include "host/vst3/IConnectionPoint.h"
-#include "host/vst3/IPlugView.h"
-#include "host/vst3/IPluginBase.h"
 #include "tests/common/GoldenClassId.h"
+#include "vst3/IConnectionPoint.h"
+#include "vst3/IPlugView.h"
+#include "vst3/IPluginBase.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ bool ZeroAfterText(const char (&field)[N]) {
 
 }  // namespace
 
-// The Windows export table is read with objdump (tests/windows).
+// The Windows export table is read with objdump (tests/win32).
 #if !defined(_WIN32)
 TEST(Factory, ModuleExportsOnlyTheThreeEntryPoints) {
   EXPECT_EQ(ExportedSymbols(Module().BinaryPath()),

@@ -2,16 +2,16 @@
 // A small host around the built bundle, loaded exactly as a host loads it
 // (dlopen and GetPluginFactory through the shared loader). Each PluginHost
 // owns one instance through its IComponent and the interfaces queried on it.
-#include "host/vst3/IAudioProcessor.h"
-#include "host/vst3/IComponent.h"
-#include "host/vst3/IEditController.h"
-#include "host/vst3/IUnitInfo.h"
 #include "tests/common/GoldenClassId.h"
 #include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/VstModule.h"
+#include "vst3/IAudioProcessor.h"
+#include "vst3/IComponent.h"
+#include "vst3/IEditController.h"
+#include "vst3/IUnitInfo.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "graphics/Font.h"
 #include "graphics/IGraphics.h"
 #include "graphics/PixelBuffer.h"
-#include "host/vst3/IEditController.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/IKnobMultiControlText.h"
+#include "vst3/IEditController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "tests/plugin/CompressorHarness.h"
 
+#include "adapters/vst3/PluginState.h"
 #include "graphics/IControl.h"
-#include "host/vst3adapter/PluginState.h"
+#include "tests/adapters/vst3/SavedState.h"
+#include "tests/adapters/vst3/TestStream.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/common/StateBytes.h"
-#include "tests/host/vst3adapter/SavedState.h"
-#include "tests/host/vst3adapter/TestStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The host-side kit that fendle-render and the module tests stand on: if it
 // misbehaves, every result built on it misleads.
 
-#include "host/vst3/IPluginFactory.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/Utf16.h"
 #include "tools/vst3host/VstModule.h"
+#include "vst3/IPluginFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/render/ParameterSetting.h"
 
-#include "host/vst3/IEditController.h"
 #include "tools/render/PluginInstance.h"
+#include "vst3/IEditController.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/vst3/Types.h"
+#include "vst3/Types.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "tools/render/PluginInstance.h"
 
-#include "host/vst3/IPluginFactory.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/Utf16.h"
+#include "vst3/IPluginFactory.h"
 
 #include <cmath>
 #include <cstdio>

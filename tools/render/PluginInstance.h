@@ -1,13 +1,13 @@
 #pragma once
-#include "host/vst3/IAudioProcessor.h"
-#include "host/vst3/IComponent.h"
-#include "host/vst3/IEditController.h"
 #include "tools/render/ModuleIdentity.h"
 #include "tools/render/ParameterDescription.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/VstModule.h"
+#include "vst3/IAudioProcessor.h"
+#include "vst3/IComponent.h"
+#include "vst3/IEditController.h"
 
 #include <cstdint>
 #include <memory>

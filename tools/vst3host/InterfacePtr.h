@@ -1,5 +1,5 @@
 #pragma once
-#include "host/vst3/FUnknown.h"
+#include "vst3/FUnknown.h"
 
 #include <utility>
 

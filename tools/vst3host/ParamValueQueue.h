@@ -1,6 +1,6 @@
 #pragma once
-#include "host/vst3/IParameterChanges.h"
 #include "tools/vst3host/HostRefCount.h"
+#include "vst3/IParameterChanges.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "host/vst3/IParameterChanges.h"
 #include "tools/vst3host/HostRefCount.h"
 #include "tools/vst3host/ParamValueQueue.h"
+#include "vst3/IParameterChanges.h"
 
 #include <memory>
 #include <vector>

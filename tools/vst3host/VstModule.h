@@ -1,5 +1,5 @@
 #pragma once
-#include "host/vst3/IPluginFactory.h"
+#include "vst3/IPluginFactory.h"
 
 #include <string>
 
