@@ -1,14 +1,13 @@
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
 #include "bench/common/FusedStereoLoopPerFrame.h"
+#include "bench/module/FloatFeed.h"
+#include "bench/module/ModuleInstance.h"
 #include "plugin/FendleStereoCompressor.h"
-#include "tests/common/DrumLikeSignal.h"
-#include "tests/common/StereoProcessData.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/InterfacePtr.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
-#include "tools/vst3host/VstModule.h"
 #include "vst3/IAudioProcessor.h"
 #include "vst3/IComponent.h"
 #include "vst3/IEditController.h"
@@ -29,76 +28,8 @@ namespace {
 
 using namespace vst3;
 
-constexpr std::int64_t kSignalFrames = 44100;
-constexpr unsigned char kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                        'Q',  'o',  'r',  'v',  'k',  'o',  'o',  '2'};
-
-vst3host::VstModule& Module() {
-  static vst3host::VstModule module(FENDLE_BUNDLE_PATH);
-  return module;
-}
-
-// One second of the drum-like signal as 32-bit host samples, walked block by
-// block and wrapped around.
-class FloatFeed {
-public:
-  FloatFeed() : in(2 * kSignalFrames), out(2 * kSignalFrames) {
-    const std::vector<double> signal =
-        FendleTest::drum_like_signal(kSignalFrames, 2, 1, FendleTest::SampleLayout::channel_major, 11025, 2000.0);
-    std::transform(signal.begin(), signal.end(), in.begin(), [](double v) { return static_cast<float>(v); });
-  }
-  void Next(std::int64_t frames, float** inputs, float** outputs) {
-    if (position + frames > kSignalFrames) position = 0;
-    for (int c = 0; c < 2; ++c) {
-      inputs[c] = in.data() + c * kSignalFrames + position;
-      outputs[c] = out.data() + c * kSignalFrames + position;
-    }
-    position += frames;
-  }
-
-private:
-  std::vector<float> in;
-  std::vector<float> out;
-  std::int64_t position = 0;
-};
-
-// An instance from the loaded module, started as a host starts it.
-class ModuleInstance {
-public:
-  explicit ModuleInstance(int maxBlock) {
-    void* obj = nullptr;
-    Module().Factory()->createInstance(reinterpret_cast<const char*>(kClassId), IComponent::iid.data(), &obj);
-    component = vst3host::InterfacePtr<IComponent>::Adopt(static_cast<IComponent*>(obj));
-    if (!component || component->initialize(&context) != kResultOk) throw std::runtime_error("no instance");
-    processor = vst3host::QueryInterface<IAudioProcessor>(component.Get());
-    SpeakerArrangement in = SpeakerArr::kStereo;
-    SpeakerArrangement out = SpeakerArr::kStereo;
-    ProcessSetup setup{kRealtime, kSample32, maxBlock, 44100.0};
-    if (!processor || processor->setBusArrangements(&in, 1, &out, 1) != kResultTrue ||
-        processor->setupProcessing(&setup) != kResultOk || component->setActive(1) != kResultOk ||
-        processor->setProcessing(1) != kResultOk)
-      throw std::runtime_error("instance refused the set-up");
-  }
-  ~ModuleInstance() {
-    processor->setProcessing(0);
-    component->setActive(0);
-    processor.Reset();
-    component->terminate();
-  }
-
-  IAudioProcessor* Processor() { return processor.Get(); }
-  IComponent* Component() { return component.Get(); }
-
-  tresult Process(float** inputs, float** outputs, int frames, IParameterChanges* changes) {
-    StereoProcessData call(inputs, outputs, frames, changes);
-    return processor->process(&call.data);
-  }
-
-private:
-  vst3host::HostApplication context;
-  vst3host::InterfacePtr<IComponent> component;
-  vst3host::InterfacePtr<IAudioProcessor> processor;
-};
+using FendleBench::FloatFeed;
+using FendleBench::ModuleInstance;
 
 void SetFrameCounters(benchmark::State& state, std::int64_t frames) {
   state.SetItemsProcessed(state.iterations() * frames);
@@ -278,7 +209,8 @@ void BM_FusedStereoLoopPerFrame32(benchmark::State& state) {
 // state stream that ends early and a value text that is not a number.
 void BM_ModuleHostileCalls(benchmark::State& state) {
   void* obj = nullptr;
-  Module().Factory()->createInstance(reinterpret_cast<const char*>(kClassId), IComponent::iid.data(), &obj);
+  FendleBench::LoadedModule().Factory()->createInstance(reinterpret_cast<const char*>(FendleBench::kCompressorClassId),
+                                                        IComponent::iid.data(), &obj);
   auto component = vst3host::InterfacePtr<IComponent>::Adopt(static_cast<IComponent*>(obj));
   vst3host::HostApplication context;
   component->initialize(&context);

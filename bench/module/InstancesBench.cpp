@@ -1,0 +1,196 @@
+// A session of many instances: a host that runs N instances of the loaded
+// module one after another every period, as a DAW runs one insert per track,
+// each on its own track's signal. Reports the time per frame and instance,
+// and the memory each instance keeps resident.
+
+#include "bench/module/FloatFeed.h"
+#include "bench/module/ModuleInstance.h"
+#include "tools/vst3host/ParameterChanges.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using FendleBench::FloatFeed;
+using FendleBench::ModuleInstance;
+
+// A quarter of a second per track: one drum hit and its tail, long enough
+// that no two tracks play the same samples in a period.
+constexpr std::int64_t kTrackFrames = 11025;
+
+class Session {
+public:
+  Session(int instances, int frames) : mFrames(frames) {
+    mFeeds.reserve(static_cast<std::size_t>(instances));
+    for (int i = 0; i < instances; ++i) mFeeds.emplace_back(kTrackFrames, static_cast<unsigned>(i + 1));
+  }
+
+  void AddInstances(int count) {
+    for (int i = 0; i < count; ++i) mInstances.push_back(std::make_unique<ModuleInstance>(mFrames));
+  }
+
+  // One period: every instance processes its track's next block.
+  void Period() {
+    float* in[2];
+    float* out[2];
+    for (std::size_t i = 0; i < mInstances.size(); ++i) {
+      mFeeds[i].Next(mFrames, in, out);
+      if (mInstances[i]->Process(in, out, mFrames, &mChanges) != vst3::kResultOk) {
+        throw std::runtime_error("an instance refused a block");
+      }
+    }
+  }
+
+  // A second of audio, so that every instance has touched what it reads.
+  void WarmUp() {
+    for (std::int64_t done = 0; done < 44100; done += mFrames) Period();
+  }
+
+private:
+  int mFrames;
+  std::vector<FloatFeed> mFeeds;
+  std::vector<std::unique_ptr<ModuleInstance>> mInstances;
+  vst3host::ParameterChanges mChanges;
+};
+
+struct Footprint {
+  std::int64_t bytes = 0;
+  std::int64_t faults = 0;
+};
+
+Footprint Now() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE), static_cast<std::int64_t>(usage.ru_minflt)};
+}
+
+// Run in a process of its own (see Probe): the heap and the module are
+// fresh, as in a host that has just loaded a session. The first instance
+// also pays for what a process holds once (the module's data, the editor's
+// images), so the figure per instance is taken over the instances after it.
+int RunProbe(int instances, int frames) {
+  Session session(instances + 1, frames);
+  const Footprint start = Now();
+  session.AddInstances(1);
+  session.WarmUp();
+  const Footprint first = Now();
+  session.AddInstances(instances);
+  session.WarmUp();
+  const Footprint all = Now();
+  std::printf("%lld %lld %lld\n", static_cast<long long>(first.bytes - start.bytes),
+              static_cast<long long>(all.bytes - first.bytes), static_cast<long long>(all.faults - first.faults));
+  return 0;
+}
+
+struct ProbeResult {
+  double firstKib = 0;
+  double kibPerInstance = 0;
+  double faultsPerInstance = 0;
+};
+
+// Starts this program again as a probe and reads its figures.
+ProbeResult Probe(int instances, int frames) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::string self = "/proc/self/exe";
+  std::string flag = "--resident-probe";
+  std::string count = std::to_string(instances);
+  std::string block = std::to_string(frames);
+  char* argv[] = {self.data(), flag.data(), count.data(), block.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  ProbeResult result;
+  long long first = 0;
+  long long rest = 0;
+  long long faults = 0;
+  FILE* reply = fdopen(pipeEnds[0], "r");
+  const bool read = reply && std::fscanf(reply, "%lld %lld %lld", &first, &rest, &faults) == 3;
+  if (reply) std::fclose(reply);
+  int status = 0;
+  if (spawned == 0) waitpid(child, &status, 0);
+  if (spawned != 0 || !read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the memory probe failed");
+  }
+  result.firstKib = static_cast<double>(first) / 1024.0;
+  result.kibPerInstance = static_cast<double>(rest) / 1024.0 / instances;
+  result.faultsPerInstance = static_cast<double>(faults) / instances;
+  return result;
+}
+
+// N instances (first argument) at a period of F frames (second argument),
+// default settings, an empty parameter-change list per call as hosts send
+// it. ns_per_frame is the time per frame and instance; the memory counters
+// come from a fresh process holding the same session.
+void BM_Instances32(benchmark::State& state) {
+  const int instances = static_cast<int>(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
+  Session session(instances, frames);
+  session.AddInstances(instances);
+  session.WarmUp();
+  for (auto _ : state) {
+    session.Period();
+    benchmark::ClobberMemory();
+  }
+  const double instanceFrames = static_cast<double>(state.iterations()) * instances * frames;
+  state.SetItemsProcessed(static_cast<std::int64_t>(instanceFrames));
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(instanceFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Measured once per session size: the figures do not depend on the run.
+  static std::map<std::pair<int, int>, ProbeResult> probed;
+  auto known = probed.find({instances, frames});
+  if (known == probed.end()) known = probed.emplace(std::make_pair(instances, frames), Probe(instances, frames)).first;
+  const ProbeResult& memory = known->second;
+  state.counters["kib_per_instance"] = memory.kibPerInstance;
+  state.counters["faults_per_instance"] = memory.faultsPerInstance;
+  state.counters["first_instance_kib"] = memory.firstKib;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Instances32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"instances", "frames"});
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 4 && std::strcmp(argv[1], "--resident-probe") == 0) {
+      return RunProbe(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
