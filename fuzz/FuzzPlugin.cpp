@@ -30,7 +30,9 @@ vst3::IPluginFactory& Factory() {
 
 FuzzPlugin::FuzzPlugin() {
   void* obj = nullptr;
-  const char* cid = reinterpret_cast<const char*>(PluginIdentity::kClassId);
+  const auto& w = PluginIdentity::kClassIdWords;
+  const vst3::Uid classId = vst3::makeUid(w[0], w[1], w[2], w[3]);
+  const char* cid = classId.data();
   FUZZ_CHECK(Factory().createInstance(cid, vst3::IComponent::iid.data(), &obj) == vst3::kResultOk && obj);
   mComponent = vst3host::InterfacePtr<vst3::IComponent>::Adopt(static_cast<vst3::IComponent*>(obj));
   FUZZ_CHECK(mComponent->initialize(&mContext) == vst3::kResultOk);

@@ -28,7 +28,11 @@ struct PluginIdentity {
   static constexpr const char* kCategory = "Audio Module Class";
   static constexpr const char* kSubCategories = "Fx|Dynamics";
   static constexpr const char* kSdkVersion = "VST 3.6.0";
-  // Bytes in memory order: a fixed prefix, then the manufacturer and plug-in codes.
-  static constexpr std::uint8_t kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                                'Q',  'o',  'r',  'v',  'k',  'o',  'o',  '2'};
+  // The class identifier as its four 32-bit words: two fixed words, then the
+  // manufacturer and plug-in codes. Hosts write it as these words in hex,
+  // F2AEE70D00DE4F4E516F72766B6F6F32, on every platform; its 16 bytes in
+  // memory follow the platform's identifier layout (on Windows 0D E7 AE F2
+  // DE 00 4E 4F, then "Qorv" and "koo2").
+  static constexpr std::uint32_t kClassIdWords[4] = {
+      0xF2AEE70D, 0x00DE4F4E, static_cast<std::uint32_t>(kManufacturerId), static_cast<std::uint32_t>(kUniqueId)};
 };

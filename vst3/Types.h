@@ -79,17 +79,48 @@ struct Uid {
   bool matches(const void* other) const { return other && std::memcmp(bytes, other, 16) == 0; }
 };
 
-constexpr Uid makeUid(uint32 w1, uint32 w2, uint32 w3, uint32 w4) {
-  auto byte = [](uint32 word, int shift) { return static_cast<int8>((word >> shift) & 0xFFu); };
-#if FENDLE_VST3_COM_COMPATIBLE
-  return Uid{{byte(w1, 0), byte(w1, 8), byte(w1, 16), byte(w1, 24), byte(w2, 16), byte(w2, 24), byte(w2, 0),
-              byte(w2, 8), byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0), byte(w4, 24), byte(w4, 16),
-              byte(w4, 8), byte(w4, 0)}};
-#else
-  return Uid{{byte(w1, 24), byte(w1, 16), byte(w1, 8), byte(w1, 0), byte(w2, 24), byte(w2, 16), byte(w2, 8),
-              byte(w2, 0), byte(w3, 24), byte(w3, 16), byte(w3, 8), byte(w3, 0), byte(w4, 24), byte(w4, 16),
-              byte(w4, 8), byte(w4, 0)}};
-#endif
+// How the four words lie in memory. Both layouts are spelt out on every
+// platform, so that one platform's code can write or check the other's bytes.
+enum class UidLayout { kCom, kBigEndian };
+inline constexpr UidLayout kPlatformUidLayout = FENDLE_VST3_COM_COMPATIBLE ? UidLayout::kCom : UidLayout::kBigEndian;
+
+// Where the byte of each significance lands: byte i of the identifier is
+// bits kShift[i] of word i / 4. COM keeps the first word and both halves of
+// the second little-endian.
+constexpr int uidByteShift(UidLayout layout, int i) {
+  constexpr int kCom[16] = {0, 8, 16, 24, 16, 24, 0, 8, 24, 16, 8, 0, 24, 16, 8, 0};
+  constexpr int kBig[16] = {24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0};
+  return layout == UidLayout::kCom ? kCom[i] : kBig[i];
+}
+
+constexpr Uid makeUid(uint32 w1, uint32 w2, uint32 w3, uint32 w4, UidLayout layout = kPlatformUidLayout) {
+  const uint32 words[4] = {w1, w2, w3, w4};
+  Uid uid{};
+  for (int i = 0; i < 16; ++i) {
+    uid.bytes[i] = static_cast<int8>((words[i / 4] >> uidByteShift(layout, i)) & 0xFFu);
+  }
+  return uid;
+}
+
+// The 32-digit text hosts write for an identifier in projects, preset files
+// and module information: its four words in upper-case hex, the same text on
+// every platform for the same words. NUL-terminated.
+struct UidText {
+  char digits[33];
+
+  const char* c_str() const { return digits; }
+};
+
+constexpr UidText uidText(const int8* bytes, UidLayout layout = kPlatformUidLayout) {
+  uint32 words[4] = {};
+  for (int i = 0; i < 16; ++i) {
+    words[i / 4] |= uint32{static_cast<uint8>(bytes[i])} << uidByteShift(layout, i);
+  }
+  constexpr const char* kDigits = "0123456789ABCDEF";
+  UidText text{};
+  for (int i = 0; i < 32; ++i) text.digits[i] = kDigits[(words[i / 8] >> (28 - 4 * (i % 8))) & 0xFu];
+  text.digits[32] = '\0';
+  return text;
 }
 
 static_assert(sizeof(TBool) == 1 && sizeof(char16) == 2 && sizeof(TUID) == 16);

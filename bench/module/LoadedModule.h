@@ -1,15 +1,12 @@
 #pragma once
 
 #include "tools/vst3host/VstModule.h"
+#include "vst3/IPluginFactory.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace FendleBench {
-
-// The compressor's class identifier, as the factory lists it.
-inline constexpr unsigned char kCompressorClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                                         'Q',  'o',  'r',  'v',  'k',  'o',  'o',  '2'};
 
 // The bundle the build made, loaded once per process as a host loads it;
 // FENDLE_BENCH_BUNDLE names another one, so that two builds of the module
@@ -20,6 +17,18 @@ inline vst3host::VstModule& LoadedModule() {
     return std::string(other != nullptr && *other != '\0' ? other : FENDLE_BUNDLE_PATH);
   }());
   return module;
+}
+
+// The compressor's class identifier, as the loaded module's factory lists
+// it: the bytes differ between platforms and between builds before and
+// after the Linux layout was mended, so they are asked for, not written here.
+inline const char* CompressorClassId() {
+  static vst3::PClassInfo info = [] {
+    vst3::PClassInfo first{};
+    if (LoadedModule().Factory()->getClassInfo(0, &first) != vst3::kResultOk) std::abort();
+    return first;
+  }();
+  return info.cid;
 }
 
 }  // namespace FendleBench

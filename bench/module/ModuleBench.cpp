@@ -209,8 +209,7 @@ void BM_FusedStereoLoopPerFrame32(benchmark::State& state) {
 // state stream that ends early and a value text that is not a number.
 void BM_ModuleHostileCalls(benchmark::State& state) {
   void* obj = nullptr;
-  FendleBench::LoadedModule().Factory()->createInstance(reinterpret_cast<const char*>(FendleBench::kCompressorClassId),
-                                                        IComponent::iid.data(), &obj);
+  FendleBench::LoadedModule().Factory()->createInstance(FendleBench::CompressorClassId(), IComponent::iid.data(), &obj);
   auto component = vst3host::InterfacePtr<IComponent>::Adopt(static_cast<IComponent*>(obj));
   vst3host::HostApplication context;
   component->initialize(&context);

@@ -17,8 +17,7 @@ class ModuleInstance {
 public:
   explicit ModuleInstance(int maxBlock) {
     void* obj = nullptr;
-    LoadedModule().Factory()->createInstance(reinterpret_cast<const char*>(kCompressorClassId),
-                                             vst3::IComponent::iid.data(), &obj);
+    LoadedModule().Factory()->createInstance(CompressorClassId(), vst3::IComponent::iid.data(), &obj);
     mComponent = vst3host::InterfacePtr<vst3::IComponent>::Adopt(static_cast<vst3::IComponent*>(obj));
     if (!mComponent || mComponent->initialize(&mContext) != vst3::kResultOk) throw std::runtime_error("no instance");
     mProcessor = vst3host::QueryInterface<vst3::IAudioProcessor>(mComponent.Get());

@@ -3,18 +3,24 @@
 #include "adapters/vst3/PluginRegistration.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "plugin/PluginIdentity.h"
+#include "vst3/Types.h"
+
+#include <cstdint>
 
 namespace {
 
 // Called by the factory with the module's creation mutex held.
 IPlugVST3* CreateFendleStereoCompressor(const IPlugInstanceInfo& info) { return new FendleStereoCompressor(info); }
 
+constexpr vst3::Uid kClassId = vst3::makeUid(PluginIdentity::kClassIdWords[0], PluginIdentity::kClassIdWords[1],
+                                             PluginIdentity::kClassIdWords[2], PluginIdentity::kClassIdWords[3]);
+
+constexpr std::uint8_t ClassIdByte(int i) { return static_cast<std::uint8_t>(kClassId.bytes[i]); }
+
 const PluginRegistration kRegistration = {
-    {PluginIdentity::kClassId[0], PluginIdentity::kClassId[1], PluginIdentity::kClassId[2], PluginIdentity::kClassId[3],
-     PluginIdentity::kClassId[4], PluginIdentity::kClassId[5], PluginIdentity::kClassId[6], PluginIdentity::kClassId[7],
-     PluginIdentity::kClassId[8], PluginIdentity::kClassId[9], PluginIdentity::kClassId[10],
-     PluginIdentity::kClassId[11], PluginIdentity::kClassId[12], PluginIdentity::kClassId[13],
-     PluginIdentity::kClassId[14], PluginIdentity::kClassId[15]},
+    {ClassIdByte(0), ClassIdByte(1), ClassIdByte(2), ClassIdByte(3), ClassIdByte(4), ClassIdByte(5), ClassIdByte(6),
+     ClassIdByte(7), ClassIdByte(8), ClassIdByte(9), ClassIdByte(10), ClassIdByte(11), ClassIdByte(12), ClassIdByte(13),
+     ClassIdByte(14), ClassIdByte(15)},
     PluginIdentity::kEffectName,
     PluginIdentity::kCategory,
     PluginIdentity::kSubCategories,

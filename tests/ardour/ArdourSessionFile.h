@@ -1,7 +1,7 @@
 #pragma once
 // What Ardour 7 keeps of the compressor in a session file (NAME.ardour, XML):
 //
-//   <Processor ... type="vst3" unique-id="0DE7AEF2DE004E4F516F72766B6F6F32">
+//   <Processor ... type="vst3" unique-id="F2AEE70D00DE4F4E516F72766B6F6F32">
 //     <vst3 ...>
 //       <Port id="PARAM-ID" value="PLAIN"/> ...   the bypass ID and IDs 0 to 16,
 //                                                 as Ardour last read them

@@ -12,7 +12,7 @@
 -- Everything the test reads is a line starting with "fendle: "; the last is
 -- "fendle: done", or "fendle: error ..." when anything failed.
 
-local kPlugin = "0DE7AEF2DE004E4F516F72766B6F6F32"
+local kPlugin = "F2AEE70D00DE4F4E516F72766B6F6F32"
 local kTrack = "Fendle"
 -- The export preset the test installs: 32-bit float WAV, nothing added.
 local kFloatPreset = "6c1f3c5e-2f6d-4c55-9a43-0e8a2f0d5a11"

@@ -105,6 +105,8 @@ TEST(Factory, AllThreeClassRecordsDescribeTheCompressor) {
   std::memset(&info, 0x55, sizeof info);
   ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
   EXPECT_EQ(std::memcmp(info.cid, kGoldenClassId, 16), 0);
+  // Read as this platform's hosts read it: the text projects store.
+  EXPECT_STREQ(uidText(info.cid).c_str(), kGoldenClassIdHex);
   EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_STREQ(info.name, "FendleStereoCompressor");

@@ -9,7 +9,7 @@ struct ModuleIdentity {
   std::string binary;  // the shared object loaded
   std::string factoryVendor;
   std::string className;
-  std::string classId;  // 32 hexadecimal digits, in the order of the 16 bytes
+  std::string classId;  // the 32 hex digits hosts write for it
   std::string category;
   std::string subCategories;  // empty when the factory has no second class record
   std::string classVendor;

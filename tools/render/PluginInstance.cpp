@@ -33,15 +33,8 @@ std::string ResultName(vst3::tresult result) {
   }
 }
 
-std::string HexId(const vst3::TUID& cid) {
-  std::string text;
-  for (const auto byte : cid) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
-    text += digits;
-  }
-  return text;
-}
+// The text hosts write for a class ID, the same on every platform.
+std::string HexId(const vst3::TUID& cid) { return vst3::uidText(cid).c_str(); }
 
 // Everything but processing goes through here: one instance's set-up may not
 // overlap another's, as on a host's single user-interface thread.
