@@ -52,7 +52,7 @@ constexpr ContinuousParam kContinuousParams[] = {
 }  // namespace
 
 FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
-    : IPlugVST3(info, CompressorConfig()),
+    : PluginAdapter(info, CompressorConfig()),
       input1(nullptr, 1, 0, false),
       input2(nullptr, 1, 0, false),
       msMatrix(),

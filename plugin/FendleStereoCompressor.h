@@ -1,6 +1,5 @@
 #pragma once
 
-#include "adapters/vst3/IPlugVST3.h"
 #include "dsp/ApplyGainFilter.h"
 #include "dsp/AttackReleaseFilter.h"
 #include "dsp/DryWetFilter.h"
@@ -12,6 +11,7 @@
 #include "dsp/PowerFilter.h"
 #include "dsp/SumFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "plugin/PluginAdapter.h"
 
 class IControl;
 
@@ -20,7 +20,7 @@ class IControl;
 // middle and side instead of left and right, optionally linked, mixed with
 // the dry input at the end. The graph is built once; parameter changes only
 // rewire and reconfigure it.
-class FendleStereoCompressor : public IPlugVST3 {
+class FendleStereoCompressor : public PluginAdapter {
 public:
   // The index is also the host's parameter ID and the slot in the stored state.
   enum Param {
@@ -63,7 +63,7 @@ public:
   void ProcessDoubles(double** inputs, double** outputs, int nFrames) override;
 
   // The graph, in construction order. Public so that tests can inspect it;
-  // hosts see only the VST3 interfaces.
+  // hosts see only the format's interfaces.
   Fendle::InPointerFilter<double> input1;
   Fendle::InPointerFilter<double> input2;
   Fendle::MiddleSideFilter<double> msMatrix;

@@ -35,4 +35,6 @@ struct PluginIdentity {
   // DE 00 4E 4F, then "Qorv" and "koo2").
   static constexpr std::uint32_t kClassIdWords[4] = {
       0xF2AEE70D, 0x00DE4F4E, static_cast<std::uint32_t>(kManufacturerId), static_cast<std::uint32_t>(kUniqueId)};
+  // The LV2 plug-in's URI, under the vendor's URL; LV2 sessions store it.
+  static constexpr const char* kLv2Uri = "https://fendle.example/lv2/FendleStereoCompressor";
 };

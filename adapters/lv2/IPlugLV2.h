@@ -1,0 +1,78 @@
+#pragma once
+
+#include "adapters/lv2/Lv2PortLayout.h"
+#include "framework/IPlugBase.h"
+
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The LV2 adapter: one object is one instance of the plug-in for an LV2
+// host. Control inputs carry plain values; each run() hands the changed ones
+// to the plug-in as the VST3 adapter hands a block's parameter queues, then
+// processes the block through the plug-in's 64-bit graph. The state
+// interface saves and restores the same chunk as the VST3 controller.
+//
+// Threads, as LV2 classes them: Instantiate, Activate, Deactivate and
+// RestoreState ("instantiation") never run beside Run ("audio"); SaveState
+// may, and reads only the atomic parameter values. No method lets an
+// exception escape; the entry point turns one into a failure.
+class IPlugLV2 : public IPlugBase {
+public:
+  // Blocks without a host-given bound are processed in pieces of this size.
+  static constexpr int kDefaultMaxBlock = 4096;
+  // The largest piece the buffers are sized for, whatever the host says.
+  static constexpr int kLargestMaxBlock = 1 << 20;
+
+  IPlugLV2(const IPlugInstanceInfo& info, const IPlugConfig& config);
+  ~IPlugLV2() override;
+
+  // After construction, on the host's thread: takes the URID map (required)
+  // and the block-length options (optional), sets the rate and brings every
+  // parameter to its default as a VST3 host's initialize does. False for a
+  // missing map or a rate the graph cannot take. nMeters gain-reduction
+  // outputs follow the control inputs.
+  bool Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri, int nMeters);
+  const Lv2PortLayout& Ports() const;
+
+  void ConnectPort(std::uint32_t port, void* data);
+  // A second activation starts the graph from silence, as a new instance.
+  void Activate();
+  void Deactivate();
+  // Audio thread. No allocation, no lock wait, no system call.
+  void Run(std::uint32_t nFrames);
+
+  // The 140-byte chunk as one property; a restore that finds no chunk of
+  // that size and type changes nothing.
+  LV2_State_Status SaveState(LV2_State_Store_Function store, LV2_State_Handle handle);
+  LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+  // The value a control input is taken as: a NaN gives the default, anything
+  // else is limited to the range, a switch is rounded to 0 or 1.
+  double ControlValue(int index, float portValue) const;
+
+private:
+  void ApplyControlChanges();
+  void ProcessPiece(int offset, int frames);
+  void CopyThrough(std::uint32_t frames);
+  void WriteMeters();
+  void RestartGraph();
+
+  Lv2PortLayout mPorts;
+  LV2_URID mChunkType = 0;
+  LV2_URID mStateKey = 0;
+  const float* mAudioIn[Lv2PortLayout::kNumChannels] = {};
+  float* mAudioOut[Lv2PortLayout::kNumChannels] = {};
+  std::vector<const float*> mControls;
+  // The control values last handed to the plug-in, as the host wrote them.
+  std::vector<float> mLastControls;
+  const float* mEnabled = nullptr;
+  std::vector<float*> mMeterPorts;
+  // Two inputs, then two outputs, BlockSize() frames each.
+  std::unique_ptr<double[]> mConversion;
+  bool mActivatedBefore = false;
+};

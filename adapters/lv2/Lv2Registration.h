@@ -1,0 +1,39 @@
+#pragma once
+
+struct IPlugInstanceInfo;
+class IPlugLV2;
+
+// The LV2 unit of a control port, where the framework's unit label does not
+// say it ("ms" and "dB" do; a ratio or a decibel gain labelled "-" does not).
+enum class Lv2Unit { kFromLabel, kNone, kMilliseconds, kDecibels, kRatio, kCoefficient };
+
+// What a bundle tells the LV2 adapter about the one plug-in it offers. Plain
+// values only: the entry point and the Turtle writer turn them into the
+// host's records.
+struct Lv2Registration {
+  // The plug-in's URI: hosts store it in every session that uses it.
+  const char* uri;
+  const char* name;
+  // The LV2 class of the plug-in, e.g. "lv2:CompressorPlugin".
+  const char* pluginClass;
+  const char* vendorName;
+  const char* vendorUrl;
+  const char* vendorEmail;
+  // lv2:minorVersion and lv2:microVersion.
+  int minorVersion;
+  int microVersion;
+  // The shared objects' file names inside the bundle.
+  const char* binary;
+  const char* uiBinary;
+  // One entry per parameter, in index order.
+  const Lv2Unit* units;
+  // The gain-reduction control outputs, one per meter, in dB.
+  int nMeters;
+  const char* const* meterNames;
+  // Constructs one instance; may throw std::bad_alloc. The entry point
+  // serialises the calls.
+  IPlugLV2* (*create)(const IPlugInstanceInfo& info);
+};
+
+// Defined once by the bundle that is being built.
+const Lv2Registration& Lv2ModuleRegistration();

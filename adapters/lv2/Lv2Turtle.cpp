@@ -1,0 +1,200 @@
+#include "adapters/lv2/Lv2Turtle.h"
+
+#include "adapters/lv2/Lv2PortLayout.h"
+#include "framework/IPlugBase.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+// A string literal with Turtle's escapes for the characters that need one.
+std::string Literal(const char* text) {
+  std::string out = "\"";
+  for (const char* p = text; *p; ++p) {
+    if (*p == '"' || *p == '\\') {
+      out += '\\';
+    }
+    out += *p;
+  }
+  return out + "\"";
+}
+
+Lv2Unit UnitOf(const PluginParam& param, Lv2Unit given) {
+  if (given != Lv2Unit::kFromLabel) {
+    return given;
+  }
+  if (std::strcmp(param.Unit(), "ms") == 0) {
+    return Lv2Unit::kMilliseconds;
+  }
+  if (std::strcmp(param.Unit(), "dB") == 0) {
+    return Lv2Unit::kDecibels;
+  }
+  return Lv2Unit::kNone;
+}
+
+// The units vocabulary has no ratio: a unit of our own that hosts print as
+// "4:1".
+std::string UnitStatement(Lv2Unit unit) {
+  switch (unit) {
+    case Lv2Unit::kMilliseconds: return " ;\n        units:unit units:ms";
+    case Lv2Unit::kDecibels: return " ;\n        units:unit units:db";
+    case Lv2Unit::kCoefficient: return " ;\n        units:unit units:coef";
+    case Lv2Unit::kRatio:
+      return " ;\n        units:unit [ a units:Unit ; rdfs:label \"ratio\" ; units:symbol \":1\" ;"
+             " units:render \"%.0f:1\" ]";
+    case Lv2Unit::kFromLabel:
+    case Lv2Unit::kNone: break;
+  }
+  return "";
+}
+
+void AudioPort(std::ostream& out, std::uint32_t index, bool input, const char* symbol, const char* name) {
+  out << "[\n        a lv2:AudioPort , " << (input ? "lv2:InputPort" : "lv2:OutputPort") << " ;\n"
+      << "        lv2:index " << index << " ;\n"
+      << "        lv2:symbol " << Literal(symbol) << " ;\n"
+      << "        lv2:name " << Literal(name) << "\n    ]";
+}
+
+void ParamPort(std::ostream& out, std::uint32_t index, const PluginParam& param, Lv2Unit unit) {
+  out << "[\n        a lv2:InputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << index << " ;\n"
+      << "        lv2:symbol " << Literal(Lv2Turtle::Symbol(param.Name()).c_str()) << " ;\n"
+      << "        lv2:name " << Literal(param.Name()) << " ;\n"
+      << "        lv2:default " << Lv2Turtle::Number(param.Default()) << " ;\n"
+      << "        lv2:minimum " << Lv2Turtle::Number(param.Min()) << " ;\n"
+      << "        lv2:maximum " << Lv2Turtle::Number(param.Max());
+  if (param.IsSwitch()) {
+    out << " ;\n        lv2:portProperty lv2:toggled";
+  } else {
+    out << UnitStatement(UnitOf(param, unit));
+  }
+  out << "\n    ]";
+}
+
+void EnabledPort(std::ostream& out, std::uint32_t index) {
+  out << "[\n        a lv2:InputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << index << " ;\n"
+      << "        lv2:symbol \"enabled\" ;\n"
+      << "        lv2:name \"Enabled\" ;\n"
+      << "        lv2:default 1 ;\n"
+      << "        lv2:minimum 0 ;\n"
+      << "        lv2:maximum 1 ;\n"
+      << "        lv2:designation lv2:enabled ;\n"
+      << "        lv2:portProperty lv2:toggled , pprops:notOnGUI\n    ]";
+}
+
+// Gain reduction as a positive number of decibels; hosts draw it as a meter.
+void MeterPort(std::ostream& out, std::uint32_t index, const char* name) {
+  out << "[\n        a lv2:OutputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << index << " ;\n"
+      << "        lv2:symbol " << Literal(Lv2Turtle::Symbol(name).c_str()) << " ;\n"
+      << "        lv2:name " << Literal(name) << " ;\n"
+      << "        lv2:default 0 ;\n"
+      << "        lv2:minimum 0 ;\n"
+      << "        lv2:maximum 60 ;\n"
+      << "        units:unit units:db\n    ]";
+}
+
+}  // namespace
+
+std::string Lv2Turtle::Symbol(const char* name) {
+  std::string symbol;
+  bool gap = false;
+  for (const char* p = name; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (std::isalnum(c)) {
+      if (gap && !symbol.empty()) {
+        symbol += '_';
+      }
+      symbol += static_cast<char>(std::tolower(c));
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  // A symbol may not start with a digit.
+  if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0]))) {
+    symbol.insert(0, "p_");
+  }
+  return symbol;
+}
+
+std::string Lv2Turtle::Number(double value) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  std::string out(text.data(), result.ptr);
+  if (out.find_first_of(".e") == std::string::npos) {
+    out += ".0";
+  }
+  return out;
+}
+
+std::string Lv2Turtle::PluginFile(const Lv2Registration& reg) { return std::string(reg.name) + ".ttl"; }
+
+std::string Lv2Turtle::Manifest(const Lv2Registration& reg) {
+  std::ostringstream out;
+  out << kPrefixes << "<" << reg.uri << ">\n"
+      << "    a lv2:Plugin ;\n"
+      << "    lv2:binary <" << reg.binary << "> ;\n"
+      << "    rdfs:seeAlso <" << PluginFile(reg) << "> .\n";
+  return out.str();
+}
+
+std::string Lv2Turtle::Plugin(const Lv2Registration& reg, const IPlugBase& plug) {
+  const Lv2PortLayout ports(plug.NParams(), reg.nMeters);
+  std::ostringstream out;
+  out << kPrefixes << "<" << reg.uri << ">\n"
+      << "    a lv2:Plugin , " << reg.pluginClass << " ;\n"
+      << "    doap:name " << Literal(reg.name) << " ;\n"
+      << "    doap:maintainer [\n"
+      << "        foaf:name " << Literal(reg.vendorName) << " ;\n"
+      << "        foaf:homepage <" << reg.vendorUrl << "> ;\n"
+      << "        foaf:mbox <mailto:" << reg.vendorEmail << ">\n    ] ;\n"
+      << "    lv2:minorVersion " << reg.minorVersion << " ;\n"
+      << "    lv2:microVersion " << reg.microVersion << " ;\n"
+      << "    lv2:requiredFeature urid:map ;\n"
+      << "    lv2:optionalFeature lv2:hardRTCapable , opts:options ;\n"
+      << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
+      << "    lv2:extensionData state:interface ;\n"
+      << "    lv2:port ";
+  const char* const channelNames[2][2] = {{"Left input", "Right input"}, {"Left output", "Right output"}};
+  const char* const channelSymbols[2][2] = {{"in_l", "in_r"}, {"out_l", "out_r"}};
+  for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
+    AudioPort(out, Lv2PortLayout::AudioIn(c), true, channelSymbols[0][c], channelNames[0][c]);
+    out << " , ";
+  }
+  for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
+    AudioPort(out, Lv2PortLayout::AudioOut(c), false, channelSymbols[1][c], channelNames[1][c]);
+    out << " , ";
+  }
+  for (int i = 0; i < plug.NParams(); ++i) {
+    ParamPort(out, ports.Param(i), *plug.ParamAt(i), reg.units[i]);
+    out << " , ";
+  }
+  EnabledPort(out, ports.Enabled());
+  for (int m = 0; m < ports.NMeters(); ++m) {
+    out << " , ";
+    MeterPort(out, ports.Meter(m), reg.meterNames[m]);
+  }
+  out << " .\n";
+  return out.str();
+}

@@ -1,0 +1,44 @@
+// The compressor's LV2 registration: what the bundle's Turtle and entry point
+// say about it, and the function that creates an instance.
+#include "adapters/lv2/Lv2Registration.h"
+#include "plugin/FendleStereoCompressor.h"
+#include "plugin/PluginIdentity.h"
+
+namespace {
+
+using C = FendleStereoCompressor;
+
+// Called by the entry point with its creation mutex held.
+IPlugLV2* CreateFendleStereoCompressor(const IPlugInstanceInfo& info) { return new FendleStereoCompressor(info); }
+
+// What the unit labels leave unsaid: the make-up gains are decibels, the
+// ratios a ratio, dry/wet a proportion; softness is an exponent, unitless.
+constexpr Lv2Unit kUnits[C::kNumParams] = {
+    Lv2Unit::kNone,      Lv2Unit::kNone,  Lv2Unit::kNone, Lv2Unit::kNone,     Lv2Unit::kFromLabel,  Lv2Unit::kFromLabel,
+    Lv2Unit::kFromLabel, Lv2Unit::kRatio, Lv2Unit::kNone, Lv2Unit::kDecibels, Lv2Unit::kFromLabel,  Lv2Unit::kFromLabel,
+    Lv2Unit::kFromLabel, Lv2Unit::kRatio, Lv2Unit::kNone, Lv2Unit::kDecibels, Lv2Unit::kCoefficient};
+static_assert(C::kRatio1 == 7 && C::kMakeup1 == 9 && C::kRatio2 == 13 && C::kMakeup2 == 15 && C::kDryWet == 16,
+              "the units follow the parameter table");
+
+constexpr const char* kMeterNames[] = {"Gain reduction ch1", "Gain reduction ch2"};
+
+const Lv2Registration kRegistration = {
+    PluginIdentity::kLv2Uri,
+    PluginIdentity::kEffectName,
+    "lv2:CompressorPlugin",
+    PluginIdentity::kVendorName,
+    PluginIdentity::kVendorUrl,
+    PluginIdentity::kVendorEmail,
+    0,
+    0,
+    "FendleStereoCompressor.so",
+    "FendleStereoCompressorUI.so",
+    kUnits,
+    2,
+    kMeterNames,
+    &CreateFendleStereoCompressor,
+};
+
+}  // namespace
+
+const Lv2Registration& Lv2ModuleRegistration() { return kRegistration; }

@@ -1,0 +1,191 @@
+#include "tests/lv2/Lv2Render.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace lv2test;
+
+namespace {
+
+enum : int {
+  kMiddleSide,
+  kLink,
+  kEnable1,
+  kEnable2,
+  kAttack1,
+  kRelease1,
+  kThreshold1,
+  kRatio1,
+  kSoftness1,
+  kMakeup1,
+  kAttack2,
+  kRelease2,
+  kThreshold2,
+  kRatio2,
+  kSoftness2,
+  kMakeup2,
+  kDryWet
+};
+
+const Settings kSquash = {{kAttack1, 0.25},    {kRelease1, 0.5}, {kThreshold1, 0.5}, {kRatio1, 0.5},
+                          {kSoftness1, 0.75},  {kMakeup1, 0.25}, {kAttack2, 0.5},    {kRelease2, 0.25},
+                          {kThreshold2, 0.75}, {kRatio2, 0.25},  {kMakeup2, 0.5},    {kDryWet, 0.75}};
+
+const RenderCase kCases[] = {
+    {"defaults", 44100.0, 512, 512, {}, -1, {}},
+    {"squash at 48 kHz in blocks of 64", 48000.0, 64, 64, kSquash, -1, {}},
+    {"linked middle/side at 96 kHz, odd blocks",
+     96000.0,
+     1000,
+     1024,
+     {{kMiddleSide, 1.0}, {kLink, 1.0}, {kThreshold1, 0.5}, {kRatio1, 0.25}, {kMakeup1, 0.5}},
+     -1,
+     {}},
+    {"channel 1 disabled in middle/side, blocks of 7",
+     44100.0,
+     7,
+     7,
+     {{kMiddleSide, 1.0}, {kEnable1, 0.0}, {kThreshold2, 0.25}},
+     -1,
+     {}},
+    {"changes between blocks",
+     44100.0,
+     256,
+     256,
+     kSquash,
+     20,
+     {{kLink, 1.0}, {kMiddleSide, 1.0}, {kThreshold1, 0.25}, {kDryWet, 0.5}, {kEnable2, 0.0}}},
+    {"no bound from the host: runs longer than the default piece",
+     44100.0,
+     10000,
+     0,
+     kSquash,
+     2,
+     {{kThreshold1, 0.75}}},
+};
+
+constexpr int kFrames = 22050;
+
+}  // namespace
+
+TEST(Render, EqualsTheVst3ModulesFloatOutputBitForBit) {
+  const std::vector<float> input = DrumInput(kFrames);
+  for (const RenderCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const Settings* s : {&c.start, &c.change}) {
+      for (const auto& [index, n] : *s) {
+        ASSERT_EQ(static_cast<double>(static_cast<float>(PlainOf(index, n))), PlainOf(index, n))
+            << "a setting a float port cannot carry exactly";
+      }
+    }
+    const std::vector<float> lv2 = RenderLv2(c, input);
+    const std::vector<float> vst3 = RenderVst3(c, input);
+    ASSERT_EQ(lv2.size(), input.size());
+    ASSERT_EQ(vst3.size(), input.size());
+    EXPECT_EQ(DifferingSamples(lv2, vst3), 0u);
+    // The case compresses at all: not the input back.
+    if (!c.start.empty()) {
+      EXPECT_GT(DifferingSamples(lv2, input), input.size() / 2);
+    }
+  }
+}
+
+namespace {
+
+// Runs a channel-major stereo input through an instance and returns the output.
+std::vector<float> RunThrough(Instance& lv2, const std::vector<float>& input, int block = 256) {
+  const int frames = static_cast<int>(input.size() / 2);
+  std::vector<float> out(input.size());
+  for (int offset = 0; offset < frames; offset += block) {
+    const int n = std::min(block, frames - offset);
+    for (int ch = 0; ch < 2; ++ch) std::copy_n(input.data() + ch * frames + offset, n, lv2.In(ch));
+    lv2.Run(n);
+    for (int ch = 0; ch < 2; ++ch) std::copy_n(lv2.Out(ch), n, out.data() + ch * frames + offset);
+  }
+  return out;
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+// NaN gives the default, infinities and values beyond the range its ends, a
+// switch at 0.7 is on: the same sound as the sane values, after the same
+// first half at the middle of the range.
+TEST(Render, HostileControlValuesSoundAsTheirClampedValues) {
+  const std::vector<float> input = DrumInput(8192);
+  struct Hostile {
+    int index;
+    float hostile;
+    float sane;
+  };
+  const Hostile cases[] = {
+      {kThreshold1, kNaN, 0.0f},  {kThreshold1, -kInf, -40.0f}, {kThreshold1, 1e30f, 0.0f}, {kRatio1, kInf, 100.0f},
+      {kRatio1, -5.0f, 1.0f},     {kAttack1, 0.0f, 1.0f},       {kRelease2, kNaN, 10.0f},   {kMakeup1, 1e9f, 40.0f},
+      {kSoftness2, -kInf, -4.0f}, {kDryWet, 2.0f, 1.0f},        {kDryWet, -1.0f, 0.0f},     {kLink, 0.7f, 1.0f},
+      {kMiddleSide, kNaN, 0.0f},  {kEnable1, -kInf, 0.0f},      {kEnable2, 0.3f, 0.0f},
+  };
+  for (const Hostile& h : cases) {
+    SCOPED_TRACE(testing::Message() << "parameter " << h.index << " at " << h.hostile);
+    Instance hostile;
+    Instance sane;
+    ASSERT_TRUE(hostile.Ready() && sane.Ready());
+    std::vector<float> outputs[2];
+    for (Instance* lv2 : {&hostile, &sane}) {
+      lv2->Param(kThreshold2) = -20.0f;
+      lv2->Param(h.index) = static_cast<float>(PlainOf(h.index, 0.5));
+      outputs[lv2 == &sane] = RunThrough(*lv2, input);
+      lv2->Param(h.index) = lv2 == &sane ? h.sane : h.hostile;
+      const std::vector<float> more = RunThrough(*lv2, input);
+      outputs[lv2 == &sane].insert(outputs[lv2 == &sane].end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(DifferingSamples(outputs[0], outputs[1]), 0u);
+    EXPECT_TRUE(std::all_of(outputs[0].begin(), outputs[0].end(), [](float s) { return std::isfinite(s); }));
+  }
+}
+
+TEST(Render, BypassPassesTheInputAndTheGraphResumesWhereItStopped) {
+  const std::vector<float> input = DrumInput(4096);
+  Instance bypassed;
+  Instance straight;
+  ASSERT_TRUE(bypassed.Ready() && straight.Ready());
+  for (Instance* lv2 : {&bypassed, &straight}) lv2->Param(kThreshold1) = -30.0f;
+  const std::vector<float> before = RunThrough(bypassed, input);
+  EXPECT_EQ(DifferingSamples(before, RunThrough(straight, input)), 0u);
+  bypassed.Port("enabled") = 0.0f;
+  EXPECT_EQ(DifferingSamples(RunThrough(bypassed, DrumInput(2048)), DrumInput(2048)), 0u);
+  bypassed.Port("enabled") = kNaN;  // the port's default: enabled
+  EXPECT_EQ(DifferingSamples(RunThrough(bypassed, input), RunThrough(straight, input)), 0u);
+}
+
+TEST(Render, ASecondActivationStartsAsANewInstance) {
+  const std::vector<float> input = DrumInput(4096);
+  Instance reused;
+  ASSERT_TRUE(reused.Ready());
+  reused.Param(kThreshold1) = -30.0f;
+  const std::vector<float> first = RunThrough(reused, input);
+  lilv_instance_deactivate(reused.Get());
+  lilv_instance_activate(reused.Get());
+  EXPECT_EQ(DifferingSamples(RunThrough(reused, input), first), 0u);
+}
+
+// Hosts may hand one buffer as input and output.
+TEST(Render, InPlaceBuffersGiveTheSameOutput) {
+  const std::vector<float> input = DrumInput(2048);
+  Instance separate;
+  Instance inPlace;
+  ASSERT_TRUE(separate.Ready() && inPlace.Ready());
+  for (Instance* lv2 : {&separate, &inPlace}) lv2->Param(kThreshold1) = lv2->Param(kThreshold2) = -30.0f;
+  const std::vector<float> expected = RunThrough(separate, input, 2048);
+  std::vector<float> shared(input);
+  inPlace.ConnectAudio("in_l", shared.data());
+  inPlace.ConnectAudio("out_l", shared.data());
+  inPlace.ConnectAudio("in_r", shared.data() + 2048);
+  inPlace.ConnectAudio("out_r", shared.data() + 2048);
+  inPlace.Run(2048);
+  EXPECT_EQ(DifferingSamples(shared, expected), 0u);
+}

@@ -1,0 +1,218 @@
+#include "tests/common/GoldenStateChunk.h"
+#include "tests/lv2/Lv2Render.h"
+
+#include <lv2/state/state.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+
+using namespace lv2test;
+
+namespace {
+
+const std::string kStateKey = std::string(kPluginUri) + "#state";
+
+// The properties a save stores, as a host's store function keeps them.
+struct Property {
+  std::uint32_t type;
+  std::uint32_t flags;
+  StateBytes bytes;
+};
+using Properties = std::map<std::uint32_t, Property>;
+
+LV2_State_Status Store(LV2_State_Handle handle, std::uint32_t key, const void* value, std::size_t size,
+                       std::uint32_t type, std::uint32_t flags) {
+  const auto* bytes = static_cast<const std::uint8_t*>(value);
+  (*static_cast<Properties*>(handle))[key] = Property{type, flags, StateBytes(bytes, bytes + size)};
+  return LV2_STATE_SUCCESS;
+}
+
+const void* Retrieve(LV2_State_Handle handle, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+                     std::uint32_t* flags) {
+  auto& properties = *static_cast<Properties*>(handle);
+  const auto found = properties.find(key);
+  if (found == properties.end()) return nullptr;
+  *size = found->second.bytes.size();
+  *type = found->second.type;
+  *flags = found->second.flags;
+  return found->second.bytes.data();
+}
+
+const LV2_State_Interface& StateInterface(Instance& lv2) {
+  return *static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(lv2.Get(), LV2_STATE__interface));
+}
+
+Properties Save(Instance& lv2) {
+  Properties properties;
+  EXPECT_EQ(StateInterface(lv2).save(lilv_instance_get_handle(lv2.Get()), &Store, &properties, 0, nullptr),
+            LV2_STATE_SUCCESS);
+  return properties;
+}
+
+LV2_State_Status Restore(Instance& lv2, Properties properties) {
+  return StateInterface(lv2).restore(lilv_instance_get_handle(lv2.Get()), &Retrieve, &properties, 0, nullptr);
+}
+
+StateBytes Chunk(Instance& lv2) { return Save(lv2)[Urids().Id(kStateKey.c_str())].bytes; }
+
+Properties ChunkProperty(const StateBytes& bytes, const char* type = LV2_ATOM__Chunk) {
+  return {{Urids().Id(kStateKey.c_str()), Property{Urids().Id(type), LV2_STATE_IS_POD, bytes}}};
+}
+
+void RunSome(Instance& lv2, int frames = 1024) {
+  const std::vector<float> input = DrumInput(frames);
+  std::copy_n(input.data(), frames, lv2.In(0));
+  std::copy_n(input.data() + frames, frames, lv2.In(1));
+  lv2.Run(frames);
+}
+
+std::vector<float> Output(Instance& lv2, int frames = 1024) {
+  RunSome(lv2, frames);
+  std::vector<float> out(lv2.Out(0), lv2.Out(0) + frames);
+  out.insert(out.end(), lv2.Out(1), lv2.Out(1) + frames);
+  return out;
+}
+
+}  // namespace
+
+TEST(State, SavesTheChunkAsOnePortableProperty) {
+  Instance lv2;
+  ASSERT_TRUE(lv2.Ready());
+  const Properties saved = Save(lv2);
+  ASSERT_EQ(saved.size(), 1u);
+  const Property& chunk = saved.begin()->second;
+  EXPECT_EQ(saved.begin()->first, Urids().Id(kStateKey.c_str()));
+  EXPECT_EQ(chunk.type, Urids().Id(LV2_ATOM__Chunk));
+  EXPECT_EQ(chunk.flags & (LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE), LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+  EXPECT_EQ(chunk.bytes, GoldenStateChunk::Defaults());
+
+  lv2.Param(6) = -25.5f;
+  lv2.Param(1) = 1.0f;
+  lv2.Port("enabled") = 0.0f;
+  RunSome(lv2);
+  StateBytes expected = GoldenStateChunk::Defaults();
+  PutDoubleAt(expected, GoldenStateChunk::ValueOffset(6), -25.5);
+  PutDoubleAt(expected, GoldenStateChunk::ValueOffset(1), 1.0);
+  expected[GoldenStateChunk::kBypassOffset] = 1;
+  EXPECT_EQ(Chunk(lv2), expected);
+}
+
+// A host that restores the state and not the ports still gets every value.
+TEST(State, RestoreBringsBackTheValuesWithoutThePorts) {
+  Instance source;
+  ASSERT_TRUE(source.Ready());
+  source.Param(6) = -30.0f;
+  source.Param(7) = 8.0f;
+  source.Param(0) = 1.0f;
+  RunSome(source);
+  const Properties saved = Save(source);
+
+  Instance restored;
+  Instance reference;
+  ASSERT_TRUE(restored.Ready() && reference.Ready());
+  ASSERT_EQ(Restore(restored, saved), LV2_STATE_SUCCESS);
+  EXPECT_EQ(Chunk(restored), Chunk(source));
+  reference.Param(6) = -30.0f;
+  reference.Param(7) = 8.0f;
+  reference.Param(0) = 1.0f;
+  EXPECT_EQ(DifferingSamples(Output(restored), Output(reference)), 0u);
+}
+
+TEST(State, AFailingRestoreLeavesThePluginAsItWas) {
+  StateBytes other = GoldenStateChunk::Defaults();
+  PutDoubleAt(other, GoldenStateChunk::ValueOffset(6), -40.0);
+  StateBytes shorter(other.begin(), other.end() - 1);
+  StateBytes longer(other);
+  longer.push_back(0);
+  const Properties failing[] = {Properties{}, ChunkProperty(shorter), ChunkProperty(longer),
+                                ChunkProperty(other, LV2_ATOM__String), ChunkProperty({})};
+  for (const Properties& properties : failing) {
+    Instance lv2;
+    Instance reference;
+    ASSERT_TRUE(lv2.Ready() && reference.Ready());
+    for (Instance* i : {&lv2, &reference}) i->Param(6) = -12.0f;
+    RunSome(lv2);
+    RunSome(reference);
+    const StateBytes before = Chunk(lv2);
+    EXPECT_NE(Restore(lv2, properties), LV2_STATE_SUCCESS);
+    EXPECT_EQ(Chunk(lv2), before);
+    EXPECT_EQ(DifferingSamples(Output(lv2), Output(reference)), 0u);
+  }
+}
+
+// Values beyond a range are limited, a NaN keeps the value it replaces, as
+// the VST3 controller restores them.
+TEST(State, RestoredValuesAreLimitedToTheirRanges) {
+  StateBytes hostile = GoldenStateChunk::Defaults();
+  PutDoubleAt(hostile, GoldenStateChunk::ValueOffset(4), 150.0);
+  PutDoubleAt(hostile, GoldenStateChunk::ValueOffset(6), -50.0);
+  PutDoubleAt(hostile, GoldenStateChunk::ValueOffset(7), std::numeric_limits<double>::quiet_NaN());
+  PutDoubleAt(hostile, GoldenStateChunk::ValueOffset(16), -std::numeric_limits<double>::infinity());
+  Instance lv2;
+  ASSERT_TRUE(lv2.Ready());
+  ASSERT_EQ(Restore(lv2, ChunkProperty(hostile)), LV2_STATE_SUCCESS);
+  const StateBytes restored = Chunk(lv2);
+  EXPECT_EQ(DoubleAt(restored, GoldenStateChunk::ValueOffset(4)), 100.0);
+  EXPECT_EQ(DoubleAt(restored, GoldenStateChunk::ValueOffset(6)), -40.0);
+  EXPECT_EQ(DoubleAt(restored, GoldenStateChunk::ValueOffset(7)), 2.0);
+  EXPECT_EQ(DoubleAt(restored, GoldenStateChunk::ValueOffset(16)), 0.0);
+}
+
+namespace {
+
+const void* PortValue(const char* symbol, void* user, std::uint32_t* size, std::uint32_t* type) {
+  auto& lv2 = *static_cast<Instance*>(user);
+  static thread_local float value;
+  value = lv2.Port(symbol);
+  *size = sizeof(float);
+  *type = Urids().Id(LV2_ATOM__Float);
+  return &value;
+}
+
+void SetPortValue(const char* symbol, void* user, const void* value, std::uint32_t size, std::uint32_t type) {
+  if (size == sizeof(float) && type == Urids().Id(LV2_ATOM__Float)) {
+    static_cast<Instance*>(user)->Port(symbol) = *static_cast<const float*>(value);
+  }
+}
+
+}  // namespace
+
+// As hosts keep it: lilv's state of the instance, written out as Turtle and
+// read back into a new instance, ports and chunk together.
+TEST(State, LilvStateRoundTripThroughTurtle) {
+  Instance source;
+  ASSERT_TRUE(source.Ready());
+  source.Param(6) = -17.5f;
+  source.Param(9) = 6.0f;
+  source.Param(1) = 1.0f;
+  RunSome(source);
+  LV2_URID_Map* map = Urids().MapFeature();
+  LV2_URID_Unmap* unmap = Urids().UnmapFeature();
+  LilvState* state = lilv_state_new_from_instance(TheWorld().Plugin(), source.Get(), map, nullptr, nullptr, nullptr,
+                                                  nullptr, &PortValue, &source, 0, nullptr);
+  ASSERT_NE(state, nullptr);
+  char* text = lilv_state_to_string(TheWorld().Get(), map, unmap, state, "urn:fendle:test-state", nullptr);
+  lilv_state_free(state);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text).find("#state"), std::string::npos);
+  LilvState* loaded = lilv_state_new_from_string(TheWorld().Get(), map, text);
+  lilv_free(text);
+  ASSERT_NE(loaded, nullptr);
+
+  Instance restored;
+  ASSERT_TRUE(restored.Ready());
+  lilv_state_restore(loaded, restored.Get(), &SetPortValue, &restored, 0, nullptr);
+  lilv_state_free(loaded);
+  EXPECT_EQ(restored.Param(6), -17.5f);
+  EXPECT_EQ(Chunk(restored), Chunk(source));
+  Instance reference;
+  ASSERT_TRUE(reference.Ready());
+  reference.Param(6) = -17.5f;
+  reference.Param(9) = 6.0f;
+  reference.Param(1) = 1.0f;
+  EXPECT_EQ(DifferingSamples(Output(restored), Output(reference)), 0u);
+}
