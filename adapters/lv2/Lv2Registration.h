@@ -7,6 +7,14 @@ class IPlugLV2;
 // say it ("ms" and "dB" do; a ratio or a decibel gain labelled "-" does not).
 enum class Lv2Unit { kFromLabel, kNone, kMilliseconds, kDecibels, kRatio, kCoefficient };
 
+// A factory preset: its name, a line about it, and a plain value for every
+// parameter in index order.
+struct Lv2Preset {
+  const char* name;
+  const char* comment;
+  const double* values;
+};
+
 // What a bundle tells the LV2 adapter about the one plug-in it offers. Plain
 // values only: the entry point and the Turtle writer turn them into the
 // host's records.
@@ -30,6 +38,8 @@ struct Lv2Registration {
   // The gain-reduction control outputs, one per meter, in dB.
   int nMeters;
   const char* const* meterNames;
+  int nPresets;
+  const Lv2Preset* presets;
   // Constructs one instance; may throw std::bad_alloc. The entry point
   // serialises the calls.
   IPlugLV2* (*create)(const IPlugInstanceInfo& info);

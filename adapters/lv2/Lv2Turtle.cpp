@@ -1,6 +1,7 @@
 #include "adapters/lv2/Lv2Turtle.h"
 
 #include "adapters/lv2/Lv2PortLayout.h"
+#include "adapters/lv2/Lv2Uris.h"
 #include "framework/IPlugBase.h"
 
 #include <array>
@@ -150,12 +151,42 @@ std::string Lv2Turtle::Number(double value) {
 
 std::string Lv2Turtle::PluginFile(const Lv2Registration& reg) { return std::string(reg.name) + ".ttl"; }
 
+std::string Lv2Turtle::PresetUri(const Lv2Registration& reg, int index) {
+  return Lv2Uris::Preset(reg.uri, Symbol(reg.presets[index].name));
+}
+
 std::string Lv2Turtle::Manifest(const Lv2Registration& reg) {
   std::ostringstream out;
   out << kPrefixes << "<" << reg.uri << ">\n"
       << "    a lv2:Plugin ;\n"
       << "    lv2:binary <" << reg.binary << "> ;\n"
       << "    rdfs:seeAlso <" << PluginFile(reg) << "> .\n";
+  for (int p = 0; p < reg.nPresets; ++p) {
+    out << "\n<" << PresetUri(reg, p) << ">\n"
+        << "    a pset:Preset ;\n"
+        << "    lv2:appliesTo <" << reg.uri << "> ;\n"
+        << "    rdfs:seeAlso <" << kPresetsFile << "> .\n";
+  }
+  return out.str();
+}
+
+std::string Lv2Turtle::Presets(const Lv2Registration& reg, const IPlugBase& plug) {
+  std::ostringstream out;
+  out << kPrefixes;
+  for (int p = 0; p < reg.nPresets; ++p) {
+    const Lv2Preset& preset = reg.presets[p];
+    out << "<" << PresetUri(reg, p) << ">\n"
+        << "    a pset:Preset ;\n"
+        << "    lv2:appliesTo <" << reg.uri << "> ;\n"
+        << "    rdfs:label " << Literal(preset.name) << " ;\n"
+        << "    rdfs:comment " << Literal(preset.comment) << " ;\n"
+        << "    lv2:port ";
+    for (int i = 0; i < plug.NParams(); ++i) {
+      out << (i > 0 ? " , " : "") << "[\n        lv2:symbol " << Literal(Symbol(plug.ParamAt(i)->Name()).c_str())
+          << " ;\n        pset:value " << Number(preset.values[i]) << "\n    ]";
+    }
+    out << " .\n\n";
+  }
   return out.str();
 }
 

@@ -11,12 +11,17 @@ class IPlugBase;
 // host sees come from one table.
 class Lv2Turtle {
 public:
-  // manifest.ttl: the plug-in, its binary and where its description is.
+  // manifest.ttl: the plug-in, its binary, its presets and where their
+  // descriptions are.
   static std::string Manifest(const Lv2Registration& reg);
   // The plug-in's description: its ports, features and extensions.
   static std::string Plugin(const Lv2Registration& reg, const IPlugBase& plug);
   // The description's file name inside the bundle.
   static std::string PluginFile(const Lv2Registration& reg);
+  // The factory presets as LV2 presets: a value for every parameter's port.
+  static std::string Presets(const Lv2Registration& reg, const IPlugBase& plug);
+  static constexpr const char* kPresetsFile = "presets.ttl";
+  static std::string PresetUri(const Lv2Registration& reg, int index);
 
   // A port symbol from a parameter's name: lower case letters and digits,
   // each other run of characters one "_" ("Middle/Side processing" gives

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<IPlugLV2> plug(reg.create(IPlugInstanceInfo{}));
     const std::string dir = argv[1];
     const bool ok = WriteFile(dir + "/manifest.ttl", Lv2Turtle::Manifest(reg)) &&
-                    WriteFile(dir + "/" + Lv2Turtle::PluginFile(reg), Lv2Turtle::Plugin(reg, *plug));
+                    WriteFile(dir + "/" + Lv2Turtle::PluginFile(reg), Lv2Turtle::Plugin(reg, *plug)) &&
+                    WriteFile(dir + "/" + Lv2Turtle::kPresetsFile, Lv2Turtle::Presets(reg, *plug));
     return ok ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fendle-lv2-turtle: %s\n", e.what());

@@ -1,8 +1,13 @@
 // The compressor's LV2 registration: what the bundle's Turtle and entry point
 // say about it, and the function that creates an instance.
 #include "adapters/lv2/Lv2Registration.h"
+#include "plugin/FactoryPresets.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "plugin/PluginIdentity.h"
+
+#include <array>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -22,6 +27,14 @@ static_assert(C::kRatio1 == 7 && C::kMakeup1 == 9 && C::kRatio2 == 13 && C::kMak
 
 constexpr const char* kMeterNames[] = {"Gain reduction ch1", "Gain reduction ch2"};
 
+static_assert(FactoryPreset::kNumValues == C::kNumParams, "a preset holds every parameter");
+
+template <std::size_t... I>
+constexpr std::array<Lv2Preset, sizeof...(I)> LvPresets(std::index_sequence<I...>) {
+  return {Lv2Preset{kFactoryPresets[I].name, kFactoryPresets[I].purpose, kFactoryPresets[I].values.data()}...};
+}
+constexpr auto kPresets = LvPresets(std::make_index_sequence<std::size(kFactoryPresets)>());
+
 const Lv2Registration kRegistration = {
     PluginIdentity::kLv2Uri,
     PluginIdentity::kEffectName,
@@ -36,6 +49,8 @@ const Lv2Registration kRegistration = {
     kUnits,
     2,
     kMeterNames,
+    static_cast<int>(kPresets.size()),
+    kPresets.data(),
     &CreateFendleStereoCompressor,
 };
 

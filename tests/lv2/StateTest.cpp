@@ -1,11 +1,14 @@
+#include "plugin/FactoryPresets.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/lv2/Lv2Render.h"
 
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -215,4 +218,45 @@ TEST(State, LilvStateRoundTripThroughTurtle) {
   reference.Param(9) = 6.0f;
   reference.Param(1) = 1.0f;
   EXPECT_EQ(DifferingSamples(Output(restored), Output(reference)), 0u);
+}
+
+// Every factory preset, as a host's preset menu lists and loads it.
+TEST(Presets, EachFactoryPresetLoadsItsValues) {
+  LilvWorld* world = TheWorld().Get();
+  LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+  LilvNode* label = lilv_new_uri(world, "http://www.w3.org/2000/01/rdf-schema#label");
+  LilvNodes* presets = lilv_plugin_get_related(TheWorld().Plugin(), presetClass);
+  EXPECT_EQ(lilv_nodes_size(presets), std::size(kFactoryPresets));
+  std::size_t found = 0;
+  LILV_FOREACH(nodes, i, presets) {
+    const LilvNode* preset = lilv_nodes_get(presets, i);
+    lilv_world_load_resource(world, preset);
+    LilvNode* name = lilv_world_get(world, preset, label, nullptr);
+    ASSERT_NE(name, nullptr);
+    const FactoryPreset* expected = nullptr;
+    for (const FactoryPreset& p : kFactoryPresets) {
+      if (std::string(p.name) == lilv_node_as_string(name)) expected = &p;
+    }
+    lilv_node_free(name);
+    ASSERT_NE(expected, nullptr);
+    SCOPED_TRACE(expected->name);
+    ++found;
+    LilvState* state = lilv_state_new_from_world(world, Urids().MapFeature(), preset);
+    ASSERT_NE(state, nullptr);
+    Instance lv2;
+    ASSERT_TRUE(lv2.Ready());
+    lilv_state_restore(state, lv2.Get(), &SetPortValue, &lv2, 0, nullptr);
+    lilv_state_free(state);
+    RunSome(lv2);
+    const StateBytes chunk = Chunk(lv2);
+    for (std::size_t v = 0; v < expected->values.size(); ++v) {
+      // Ports are floats: 0.4 arrives as the float nearest to it.
+      EXPECT_EQ(DoubleAt(chunk, GoldenStateChunk::ValueOffset(v)), static_cast<float>(expected->values[v]))
+          << "parameter " << v;
+    }
+  }
+  EXPECT_EQ(found, std::size(kFactoryPresets));
+  lilv_nodes_free(presets);
+  lilv_node_free(label);
+  lilv_node_free(presetClass);
 }
