@@ -5,6 +5,8 @@
 --     a new session with the compressor on a stereo track, its parameters
 --     set by title; records SECONDS of the Dummy backend's test signal
 --     through the track (none for 0), then saves and closes.
+--   session.lua create-lv2 FOLDER NAME SECONDS "TITLE=VALUE" ...
+--     the same with the LV2 plug-in instead of the VST3 one.
 --   session.lua reopen FOLDER NAME [EXPORT_FOLDER]
 --     opens the session, reports the parameters, exports the recorded
 --     region through the track as 32-bit float WAV if asked, saves, closes.
@@ -13,6 +15,7 @@
 -- "fendle: done", or "fendle: error ..." when anything failed.
 
 local kPlugin = "F2AEE70D00DE4F4E516F72766B6F6F32"
+local kLv2Plugin = "https://fendle.example/lv2/FendleStereoCompressor"
 local kTrack = "Fendle"
 -- The export preset the test installs: 32-bit float WAV, nothing added.
 local kFloatPreset = "6c1f3c5e-2f6d-4c55-9a43-0e8a2f0d5a11"
@@ -33,17 +36,31 @@ local function compressor(track)
   return proc, proc:to_insert():plugin(0)
 end
 
+-- The control inputs as Ardour numbers them ("which" of the Lua API), with
+-- their titles: every parameter of a VST3 plug-in, the control input ports
+-- of an LV2 one (whose outputs, the meters, are left out).
+local function inputs(plugin)
+  local list = {}
+  for n = 0, plugin:parameter_count() - 1 do
+    local id, refs = plugin:nth_parameter(n, false)
+    if refs[2] and plugin:parameter_is_input(id) then
+      list[#list + 1] = {which = n, title = plugin:parameter_label(id)}
+    end
+  end
+  return list
+end
+
 local function parameter_index(plugin, title)
-  for i = 0, plugin:parameter_count() - 1 do
-    if plugin:parameter_label(i) == title then return i end
+  for _, input in ipairs(inputs(plugin)) do
+    if input.title == title then return input.which end
   end
   error("no parameter " .. title)
 end
 
 local function report_parameters(proc, plugin)
-  for i = 0, plugin:parameter_count() - 1 do
-    local value = ARDOUR.LuaAPI.get_processor_param(proc, i)
-    report("value", string.format("%.17g", value), plugin:parameter_label(i))
+  for _, input in ipairs(inputs(plugin)) do
+    local value = ARDOUR.LuaAPI.get_processor_param(proc, input.which)
+    report("value", string.format("%.17g", value), input.title)
   end
 end
 
@@ -77,12 +94,13 @@ local function record(track, seconds)
   end
 end
 
-local function create(folder, name, seconds, settings)
+local function create(folder, name, seconds, settings, lv2)
   start_engine("Demolition")
   assert(create_session(folder, name, 48000), "cannot create the session")
   local track = Session:new_audio_track(2, 2, nil, 1, kTrack, ARDOUR.PresentationInfo.max_order,
                                         ARDOUR.TrackMode.Normal, true):front()
-  local proc = ARDOUR.LuaAPI.new_plugin(Session, kPlugin, ARDOUR.PluginType.VST3, "")
+  local proc = lv2 and ARDOUR.LuaAPI.new_plugin(Session, kLv2Plugin, ARDOUR.PluginType.LV2, "")
+               or ARDOUR.LuaAPI.new_plugin(Session, kPlugin, ARDOUR.PluginType.VST3, "")
   assert(not proc:isnil(), "Ardour does not know the compressor")
   assert(track:add_processor_by_index(proc, 0, nil, true) == 0, "cannot add the compressor")
   local _, plugin = compressor(track)
@@ -122,10 +140,10 @@ end
 
 local function main()
   local mode, folder, name = arg[1], arg[2], arg[3]
-  if mode == "create" then
+  if mode == "create" or mode == "create-lv2" then
     local settings = {}
     for i = 5, #arg do settings[#settings + 1] = arg[i] end
-    create(folder, name, tonumber(arg[4]) or 0, settings)
+    create(folder, name, tonumber(arg[4]) or 0, settings, mode == "create-lv2")
   elseif mode == "reopen" then
     reopen(folder, name, arg[4])
   else

@@ -1,6 +1,7 @@
 #include "plugin/FactoryPresets.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/lv2/Lv2Render.h"
+#include "tests/lv2/Lv2State.h"
 
 #include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
@@ -16,51 +17,6 @@
 using namespace lv2test;
 
 namespace {
-
-const std::string kStateKey = std::string(kPluginUri) + "#state";
-
-// The properties a save stores, as a host's store function keeps them.
-struct Property {
-  std::uint32_t type;
-  std::uint32_t flags;
-  StateBytes bytes;
-};
-using Properties = std::map<std::uint32_t, Property>;
-
-LV2_State_Status Store(LV2_State_Handle handle, std::uint32_t key, const void* value, std::size_t size,
-                       std::uint32_t type, std::uint32_t flags) {
-  const auto* bytes = static_cast<const std::uint8_t*>(value);
-  (*static_cast<Properties*>(handle))[key] = Property{type, flags, StateBytes(bytes, bytes + size)};
-  return LV2_STATE_SUCCESS;
-}
-
-const void* Retrieve(LV2_State_Handle handle, std::uint32_t key, std::size_t* size, std::uint32_t* type,
-                     std::uint32_t* flags) {
-  auto& properties = *static_cast<Properties*>(handle);
-  const auto found = properties.find(key);
-  if (found == properties.end()) return nullptr;
-  *size = found->second.bytes.size();
-  *type = found->second.type;
-  *flags = found->second.flags;
-  return found->second.bytes.data();
-}
-
-const LV2_State_Interface& StateInterface(Instance& lv2) {
-  return *static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(lv2.Get(), LV2_STATE__interface));
-}
-
-Properties Save(Instance& lv2) {
-  Properties properties;
-  EXPECT_EQ(StateInterface(lv2).save(lilv_instance_get_handle(lv2.Get()), &Store, &properties, 0, nullptr),
-            LV2_STATE_SUCCESS);
-  return properties;
-}
-
-LV2_State_Status Restore(Instance& lv2, Properties properties) {
-  return StateInterface(lv2).restore(lilv_instance_get_handle(lv2.Get()), &Retrieve, &properties, 0, nullptr);
-}
-
-StateBytes Chunk(Instance& lv2) { return Save(lv2)[Urids().Id(kStateKey.c_str())].bytes; }
 
 Properties ChunkProperty(const StateBytes& bytes, const char* type = LV2_ATOM__Chunk) {
   return {{Urids().Id(kStateKey.c_str()), Property{Urids().Id(type), LV2_STATE_IS_POD, bytes}}};

@@ -9,6 +9,7 @@
 #include "tests/common/GoldenParameter.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/common/StateBytes.h"
+#include "tests/lv2/Lv2State.h"
 #include "tests/render/ChildProcess.h"
 #include "tests/render/ScratchDir.h"
 #include "tests/render/SoundFiles.h"
@@ -114,6 +115,9 @@ protected:
         std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::minutes(1);
     for (const auto& entry : fs::recursive_directory_iterator(bundle)) fs::last_write_time(entry.path(), wholeSecond);
     fs::copy_file(fs::path(kScripts) / "fendle-float.preset", mHome / ".config/ardour7/export/fendle-float.preset");
+    // Ardour finds LV2 bundles in ~/.lv2 through lilv; no scanner is involved.
+    fs::create_directories(mHome / ".lv2");
+    fs::copy(FENDLE_LV2_BUNDLE_PATH, mHome / ".lv2/FendleStereoCompressor.lv2", fs::copy_options::recursive);
     const auto scan =
         ChildProcess::Run({kScanner, (mHome / ".vst3/FendleStereoCompressor.vst3").string()}, Options(60));
     ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
@@ -245,6 +249,105 @@ TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRend
   EXPECT_LE(worst, 1e-6);
   EXPECT_GT(changed, 0.01) << "the compressor changed nothing: the comparison proves little";
   std::cout << "largest difference between Ardour's export and fendle-render: " << worst << "\n";
+}
+
+// The take rendered through the LV2 bundle with lilv, every control input at
+// the value Ardour reported for it.
+std::vector<float> RenderLv2(const Sound& take, const std::map<std::string, std::string>& values) {
+  const int frames = static_cast<int>(take.Frames());
+  constexpr int kBlock = 1024;
+  lv2test::Instance lv2(kSessionRate, kBlock);
+  if (!lv2.Ready()) return {};
+  for (std::size_t i = 0; i < lv2test::kParamSymbols.size(); ++i) {
+    lv2.Param(static_cast<int>(i)) = static_cast<float>(std::atof(values.at(kGoldenParameters[i].name).c_str()));
+  }
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  for (int offset = 0; offset < frames; offset += kBlock) {
+    const int n = std::min(kBlock, frames - offset);
+    for (int i = 0; i < n; ++i) {
+      for (int c = 0; c < 2; ++c) lv2.In(c)[i] = static_cast<float>(take.At(offset + i, c));
+    }
+    lv2.Run(n);
+    for (int i = 0; i < n; ++i) {
+      for (int c = 0; c < 2; ++c) out[2 * static_cast<std::size_t>(offset + i) + c] = lv2.Out(c)[i];
+    }
+  }
+  return out;
+}
+
+// The chunk an instance holds after lilv restores the state Ardour saved.
+StateBytes RestoredChunk(const fs::path& stateFile) {
+  LilvState* state = lilv_state_new_from_file(lv2test::TheWorld().Get(), lv2test::Urids().MapFeature(), nullptr,
+                                              stateFile.string().c_str());
+  if (!state) return {};
+  lv2test::Instance lv2;
+  lilv_state_restore(state, lv2.Get(), nullptr, nullptr, 0, nullptr);
+  lilv_state_free(state);
+  return lv2test::Chunk(lv2);
+}
+
+// The same project with the LV2 plug-in: the values and the chunk come back,
+// and the export is the take as the bundle renders it.
+TEST_F(ArdourProject, AnLv2SessionReopensWithEveryValueAndExportsWhatTheBundleRenders) {
+  const fs::path session = mDir.Path() / "lv2project";
+  std::vector<std::string> create{"create-lv2", session.string(), "lv2project", "2.5"};
+  for (const auto& [title, value] : kSettings) {
+    std::ostringstream setting;
+    setting << title << "=" << value;
+    create.push_back(setting.str());
+  }
+  const Report made = Session(create);
+  ASSERT_TRUE(made.done) << made.Text();
+  ASSERT_EQ(made.values.size(), 18u) << made.Text();  // the 17 and "Enabled"
+  for (const auto& [title, value] : kSettings) {
+    EXPECT_EQ(std::atof(made.values.at(title).c_str()), static_cast<float>(value)) << title;
+  }
+
+  const fs::path exported = mDir.Path() / "export";
+  fs::create_directories(exported);
+  const Report reopened = Session({"reopen", session.string(), "lv2project", exported.string()});
+  ASSERT_TRUE(reopened.done) << reopened.Text();
+  EXPECT_EQ(reopened.values, made.values);
+
+  // Ardour keeps the plug-in's state beside the session, one folder per save.
+  fs::path newest;
+  for (const auto& entry : fs::recursive_directory_iterator(session / "plugins")) {
+    if (entry.path().filename() == "state.ttl" && (newest.empty() || entry.path() > newest)) newest = entry.path();
+  }
+  ASSERT_FALSE(newest.empty()) << "no LV2 state in the session";
+  const StateBytes chunk = RestoredChunk(newest);
+  ASSERT_EQ(chunk.size(), GoldenStateChunk::kBytes);
+  for (std::size_t id = 0; id < GoldenStateChunk::kValues; ++id) {
+    EXPECT_EQ(DoubleAt(chunk, GoldenStateChunk::ValueOffset(id)),
+              std::atof(reopened.values.at(kGoldenParameters[id].name).c_str()))
+        << kGoldenParameters[id].name;
+  }
+
+  ASSERT_EQ(reopened.regionStart, 0);
+  ASSERT_GT(reopened.regionLength, kSessionRate);
+  WriteTake(session, "lv2project", reopened, mDir / "take.wav");
+  const Sound take = SoundFiles::Read(mDir / "take.wav");
+  const std::vector<float> rendered = RenderLv2(take, reopened.values);
+  ASSERT_EQ(rendered.size(), static_cast<std::size_t>(reopened.regionLength) * 2);
+  fs::path exportFile;
+  for (const auto& entry : fs::directory_iterator(exported)) {
+    if (entry.path().extension() == ".wav") exportFile = entry.path();
+  }
+  ASSERT_FALSE(exportFile.empty()) << reopened.Text();
+  const Sound fromArdour = SoundFiles::Read(exportFile.string());
+  ASSERT_EQ(fromArdour.Channels(), 2);
+  ASSERT_GE(fromArdour.Frames(), reopened.regionLength);
+  // As for the VST3 project: Ardour fades its playback in before the plug-in.
+  double worst = 0.0, changed = 0.0;
+  for (long long i = kSessionRate / 2; i < reopened.regionLength; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      worst = std::max(worst, std::abs(fromArdour.At(i, c) - rendered[2 * static_cast<std::size_t>(i) + c]));
+      changed = std::max(changed, std::abs(fromArdour.At(i, c) - take.At(i, c)));
+    }
+  }
+  EXPECT_LE(worst, 1e-6);
+  EXPECT_GT(changed, 0.01) << "the compressor changed nothing: the comparison proves little";
+  std::cout << "largest difference between Ardour's LV2 export and the bundle's render: " << worst << "\n";
 }
 
 // A session that today's build saved with kSettings (no audio), as Ardour
