@@ -1,8 +1,6 @@
 #include "framework/IPlugBase.h"
 
 #include "framework/ByteChunk.h"
-#include "graphics/IControl.h"
-#include "graphics/IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,39 +164,30 @@ int IPlugBase::UnserializeParams(const ByteChunk& chunk, int startPos) {
   return pos;
 }
 
-void IPlugBase::AttachEditor(IGraphics* graphics) {
+void IPlugBase::AttachEditor(IEditor* editor) {
   std::scoped_lock lock(mMutex);
-  mGraphics.reset(graphics);
+  mEditor.reset(editor);
   GiveControlsParamValues();
 }
 
-bool IPlugBase::HasEditor() const { return mGraphics != nullptr; }
+bool IPlugBase::HasEditor() const { return mEditor != nullptr; }
 
-IGraphics* IPlugBase::GetGUI() const { return mGraphics.get(); }
+IEditor* IPlugBase::GetEditor() const { return mEditor.get(); }
 
 void IPlugBase::RedrawParamControls() { GiveControlsParamValues(); }
 
 void IPlugBase::GiveControlsParamValues() {
-  if (!mGraphics) {
+  if (!mEditor) {
     return;
   }
-  for (int i = 0; i < mGraphics->NControls(); ++i) {
-    IControl* control = mGraphics->GetControl(i);
-    if (const PluginParam* param = ParamAt(control->ParamIdx())) {
-      control->SetValueFromPlug(param->NormalizedValue());
-    }
+  for (int i = 0; i < mConfig.nParams; ++i) {
+    mEditor->SetParamFromPlug(i, mParams[static_cast<std::size_t>(i)].NormalizedValue());
   }
 }
 
 void IPlugBase::SetControlFromPlug(int index, double normalized) {
-  if (!mGraphics) {
-    return;
-  }
-  for (int i = 0; i < mGraphics->NControls(); ++i) {
-    IControl* control = mGraphics->GetControl(i);
-    if (control->ParamIdx() == index) {
-      control->SetValueFromPlug(normalized);
-    }
+  if (mEditor) {
+    mEditor->SetParamFromPlug(index, normalized);
   }
 }
 

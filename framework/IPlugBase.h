@@ -1,18 +1,17 @@
 #pragma once
 
+#include "framework/IEditor.h"
+#include "framework/IEditorDelegate.h"
 #include "framework/IPlugConfig.h"
 #include "framework/IPlugInstanceInfo.h"
 #include "framework/IPreset.h"
 #include "framework/PluginParam.h"
 #include "framework/RecursiveMutex.h"
-#include "graphics/IGraphicsDelegate.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
-
-class IGraphics;
 
 // The framework side of a plug-in, independent of any host interface: the
 // parameters, the preset slots, the sampling rate, the bypass flag and the
@@ -20,12 +19,12 @@ class IGraphics;
 // overrides the three callbacks. No method lets an exception other than
 // std::bad_alloc escape.
 //
-// The editor: the framework owns it once attached. Editor edits arrive
-// through IGraphicsDelegate on the editor's thread; values going the other
-// way (automation, restores, presets) and the handler's greying are only
-// recorded in the controls, whichever thread they come from, and shown at the
-// editor's next refresh.
-class IPlugBase : public IGraphicsDelegate {
+// The editor: the framework owns it once attached, through IEditor alone, so
+// it knows nothing of how the editor draws. Editor edits arrive through
+// IEditorDelegate on the editor's thread; values going the other way
+// (automation, restores, presets) are only recorded in the editor, whichever
+// thread they come from, and shown at the editor's next refresh.
+class IPlugBase : public IEditorDelegate {
 public:
   IPlugBase(const IPlugInstanceInfo& info, const IPlugConfig& config);
   ~IPlugBase() override;
@@ -83,16 +82,16 @@ public:
   int UnserializeParams(const ByteChunk& chunk, int startPos);
 
   // Takes ownership of the editor (once; the constructor calls it) and gives
-  // every control its parameter's normalised value. Holds the plug-in mutex.
-  void AttachEditor(IGraphics* graphics);
+  // it every parameter's normalised value. Holds the plug-in mutex.
+  void AttachEditor(IEditor* editor);
   bool HasEditor() const;
-  IGraphics* GetGUI() const;
-  // Any thread; both record values in the controls without waiting and do
+  IEditor* GetEditor() const;
+  // Any thread; both record values in the editor without waiting and do
   // nothing until an editor is attached.
   virtual void RedrawParamControls();
   virtual void SetControlFromPlug(int index, double normalized);
 
-  // IGraphicsDelegate: editor thread. SetParameterFromGUI sets the value,
+  // IEditorDelegate: editor thread. SetParameterFromGUI sets the value,
   // tells the host and runs ParamChanged, all under the plug-in mutex; the
   // framework here knows no host, so the three host calls do nothing.
   void BeginInformHostOfParamChange(int paramIdx) override;
@@ -125,5 +124,5 @@ private:
   mutable RecursiveMutex mMutex;
   // Set once, by the constructor's AttachEditor, before any other thread
   // sees the plug-in; destroyed with it.
-  std::unique_ptr<IGraphics> mGraphics;
+  std::unique_ptr<IEditor> mEditor;
 };

@@ -3,13 +3,13 @@
 // normalised value inside a begun gesture, gestures must end, and afterwards
 // every control and every parameter must be within range and the state
 // chunk well formed. The view a host opens needs a window; the same editor
-// offscreen is reached through the instance's own framework object.
-#include "adapters/vst3/IPlugVST3.h"
+// offscreen is reached through the plug-in object behind the interfaces.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPlugin.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
+#include "plugin/FendleStereoCompressor.h"
 
 #include <cmath>
 #include <cstdint>
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plug.Reset(false);
   plug.Controller().setComponentHandler(&handler);
   handler.Clear();
-  auto& framework = static_cast<IPlugVST3&>(plug.Component());
-  IGraphics* gui = framework.GetGUI();
+  auto& compressor = static_cast<FendleStereoCompressor&>(plug.Component());
+  IGraphics* gui = compressor.GetGUI();
   FUZZ_CHECK(gui != nullptr);
 
   fuzz::FuzzInput input(data, size);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-IBitmapControl::IBitmapControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+IBitmapControl::IBitmapControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                                IChannelBlend blend)
     : IControl(delegate, IRECT(x, y, x + bitmap.FrameW(), y + bitmap.FrameH()), paramIdx, blend), mBitmap(bitmap) {}
 

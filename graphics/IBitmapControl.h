@@ -6,7 +6,7 @@
 // A bitmap at a point; with several frames, the frame of the value.
 class IBitmapControl : public IControl {
 public:
-  IBitmapControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+  IBitmapControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                  IChannelBlend blend = IChannelBlend(IChannelBlend::kBlendAlpha));
   ~IBitmapControl() override;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-IControl::IControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx, IChannelBlend blend)
+IControl::IControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx, IChannelBlend blend)
     : mDelegate(delegate), mRECT(rect), mTargetRECT(rect), mParamIdx(paramIdx), mBlend(blend) {}
 
 IControl::~IControl() = default;

@@ -8,7 +8,7 @@
 #include <atomic>
 
 class IGraphics;
-class IGraphicsDelegate;
+class IEditorDelegate;
 
 // An editor control, owned by the IGraphics it is added to.
 //
@@ -18,7 +18,7 @@ class IGraphicsDelegate;
 // the editor takes over at its next refresh, so they never wait.
 class IControl {
 public:
-  IControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx = -1,
+  IControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx = -1,
            IChannelBlend blend = IChannelBlend(IChannelBlend::kBlendAlpha));
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
@@ -58,7 +58,7 @@ public:
   const IChannelBlend& GetBlend() const { return mBlend; }
   const IText& GetText() const { return mText; }
   bool IsPromptDisabled() const { return mDisablePrompt; }
-  IGraphicsDelegate* GetDelegate() const { return mDelegate; }
+  IEditorDelegate* GetDelegate() const { return mDelegate; }
 
   // Editor thread, for IGraphics: joins the editor; takes over what other
   // threads recorded and reports whether the control needs drawing; the
@@ -75,7 +75,7 @@ protected:
   void PromptUserInput(const IRECT& rect);
   IGraphics* GetGraphics() const { return mGraphics; }
 
-  IGraphicsDelegate* mDelegate;
+  IEditorDelegate* mDelegate;
   IGraphics* mGraphics = nullptr;
   IRECT mRECT;
   IRECT mTargetRECT;

@@ -1,10 +1,10 @@
 #include "graphics/IGraphics.h"
 
+#include "framework/IEditorDelegate.h"
 #include "graphics/BitmapCache.h"
 #include "graphics/Font.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IControl.h"
-#include "graphics/IGraphicsDelegate.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ const Font* FontFor(const IText& text) {
 
 }  // namespace
 
-IGraphics::IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps)
+IGraphics::IGraphics(IEditorDelegate& delegate, int width, int height, int fps)
     : mDelegate(delegate), mWidth(LimitSide(width)), mHeight(LimitSide(height)), mFPS(std::max(1, fps)) {}
 
 IGraphics::~IGraphics() = default;
@@ -58,6 +58,18 @@ int IGraphics::AddControl(IControl* control) {
 
 IControl* IGraphics::GetControl(int index) const {
   return index >= 0 && index < NControls() ? mControls[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void IGraphics::SetParamFromPlug(int paramIdx, double normalized) {
+  // -1 binds the background and other controls to no parameter.
+  if (paramIdx < 0) {
+    return;
+  }
+  for (const auto& control : mControls) {
+    if (control->ParamIdx() == paramIdx) {
+      control->SetValueFromPlug(normalized);
+    }
+  }
 }
 
 bool IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int srcX, int srcY, const IChannelBlend* blend) {
@@ -335,6 +347,8 @@ bool IGraphics::OnKeyDown(int key, const IMouseMod&) {
   mPromptDirty = true;
   return true;
 }
+
+bool IGraphics::OnHostKey(int key) { return IsPrompting() && OnKeyDown(key, IMouseMod()); }
 
 void IGraphics::OnFocusLost() {
   if (mPromptControl) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/IEditor.h"
 #include "graphics/IBitmap.h"
 #include "graphics/IChannelBlend.h"
 #include "graphics/IMouseMod.h"
@@ -14,31 +15,27 @@
 #include <vector>
 
 class IControl;
-class IEventLoop;
-class IGraphicsDelegate;
+class IEditorDelegate;
 
 // The editor: its controls, a frame buffer they draw into, the mouse and key
 // rules and the value prompt. This base has no window (offscreen: tests and
 // snapshots); a platform class opens one and shows Pixels().
 //
 // Threads: everything here runs on the editor's thread, except that the
-// framework may read the control list from any thread once the editor is
-// attached (controls are added only before, so the list no longer changes)
-// to record values and greying in the controls (see IControl).
-class IGraphics {
+// framework and the plug-in may read the control list from any thread once
+// the editor is attached (controls are added only before, so the list no
+// longer changes) to record values and greying in the controls (see IControl).
+class IGraphics : public IEditor {
 public:
-  enum Key { kKeyEnter = 0x100, kKeyEscape, kKeyBackspace, kKeyDelete, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd };
   static constexpr float kGrayedWeight = 0.25f;
 
-  IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps);
-  IGraphics(const IGraphics&) = delete;
-  IGraphics& operator=(const IGraphics&) = delete;
-  virtual ~IGraphics();
+  IGraphics(IEditorDelegate& delegate, int width, int height, int fps);
+  ~IGraphics() override;
 
-  int Width() const { return mWidth; }
-  int Height() const { return mHeight; }
+  int Width() const override { return mWidth; }
+  int Height() const override { return mHeight; }
   int FPS() const { return mFPS; }
-  IGraphicsDelegate& GetDelegate() const { return mDelegate; }
+  IEditorDelegate& GetDelegate() const { return mDelegate; }
 
   // The image under the module's PNG resource id, from the process's cache
   // (decoded on first use). An id without a resource gives a bitmap without
@@ -53,6 +50,9 @@ public:
   int AddControl(IControl* control);
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int index) const;
+  // Any thread: the value goes to every control bound to the parameter, for
+  // the next Refresh.
+  void SetParamFromPlug(int paramIdx, double normalized) override;
 
   // Drawing, for controls. Each stays inside the area being redrawn; greyed
   // controls draw at a quarter of the weight.
@@ -90,12 +90,14 @@ public:
   const IRECT& GetPromptRect() const { return mPromptRect; }
   const IText& GetPromptText() const { return mPromptText; }
   virtual bool OnKeyDown(int key, const IMouseMod& mod);
+  // A key from the host: goes to the prompt while one is open.
+  bool OnHostKey(int key) override;
   // A platform's own edit box in place of the drawn prompt accepted text: it
   // is read exactly as text typed into the prompt would be, and the prompt
   // closes.
   void CommitPromptText(const std::string& text);
   // Cancels an open prompt.
-  void OnFocusLost();
+  void OnFocusLost() override;
   // The window goes away: the prompt is cancelled, a held button let go and
   // an open gesture ended with the host, so none stays open.
   void EndInteraction();
@@ -105,8 +107,8 @@ public:
   void SetParameterFromControl(IControl& control);
 
   // Platform window (a derived class); the base is offscreen only.
-  virtual bool OpenWindow(void* parent, IEventLoop* loop);
-  virtual void CloseWindow();
+  bool OpenWindow(void* parent, IEventLoop* loop) override;
+  void CloseWindow() override;
 
 protected:
   // Redraws every control that meets rect, and the prompt, inside rect.
@@ -122,7 +124,7 @@ private:
   void StartGesture(int paramIdx);
   void EndGesture();
 
-  IGraphicsDelegate& mDelegate;
+  IEditorDelegate& mDelegate;
   int mWidth;
   int mHeight;
   int mFPS;

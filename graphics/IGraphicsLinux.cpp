@@ -1,6 +1,6 @@
 #include "graphics/IGraphicsLinux.h"
 
-#include "graphics/IEventLoop.h"
+#include "framework/IEventLoop.h"
 
 #include <algorithm>
 #include <bit>
@@ -553,7 +553,7 @@ void IGraphicsLinux::XWindow::Paint(IRECT area) {
 
 // ---- IGraphicsLinux -----------------------------------------------------------
 
-IGraphicsLinux::IGraphicsLinux(IGraphicsDelegate& delegate, int width, int height, int fps)
+IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps)
     : IGraphics(delegate, width, height, fps) {}
 
 IGraphicsLinux::~IGraphicsLinux() { CloseWindow(); }

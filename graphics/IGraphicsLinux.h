@@ -16,7 +16,7 @@
 // Editor (UI) thread only, like the rest of IGraphics.
 class IGraphicsLinux : public IGraphics {
 public:
-  IGraphicsLinux(IGraphicsDelegate& delegate, int width, int height, int fps);
+  IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps);
   ~IGraphicsLinux() override;
 
   // parent: the host window's XID, passed by value in the pointer. False, and

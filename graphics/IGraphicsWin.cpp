@@ -511,7 +511,7 @@ bool RegisterEditorWindowClass(WNDPROC windowProc) {
 
 }  // namespace
 
-IGraphicsWin::IGraphicsWin(IGraphicsDelegate& delegate, int width, int height, int fps)
+IGraphicsWin::IGraphicsWin(IEditorDelegate& delegate, int width, int height, int fps)
     : IGraphics(delegate, width, height, fps) {}
 
 IGraphicsWin::~IGraphicsWin() { CloseWindow(); }

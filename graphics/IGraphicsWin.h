@@ -14,7 +14,7 @@
 // Editor (UI) thread only, like the rest of IGraphics.
 class IGraphicsWin : public IGraphics {
 public:
-  IGraphicsWin(IGraphicsDelegate& delegate, int width, int height, int fps);
+  IGraphicsWin(IEditorDelegate& delegate, int width, int height, int fps);
   ~IGraphicsWin() override;
 
   // parent: the host window's HWND; the loop is not used. False, and nothing

@@ -1,6 +1,6 @@
 #include "graphics/IKnobControl.h"
 
-IKnobControl::IKnobControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx, EDirection direction,
+IKnobControl::IKnobControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx, EDirection direction,
                            double gearing)
     : IControl(delegate, rect, paramIdx), mDirection(direction), mGearing(gearing) {}
 

@@ -8,7 +8,7 @@ class IKnobControl : public IControl {
 public:
   enum EDirection { kVertical = 0, kHorizontal = 1 };
 
-  IKnobControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx, EDirection direction = kVertical,
+  IKnobControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx, EDirection direction = kVertical,
                double gearing = 4.0);
   ~IKnobControl() override;
 

@@ -3,7 +3,7 @@
 #include "graphics/IBitmapControl.h"
 #include "graphics/IGraphics.h"
 
-IKnobMultiControl::IKnobMultiControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+IKnobMultiControl::IKnobMultiControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                                      EDirection direction, double gearing)
     : IKnobControl(delegate, IRECT(x, y, x + bitmap.FrameW(), y + bitmap.FrameH()), paramIdx, direction, gearing),
       mBitmap(bitmap) {}

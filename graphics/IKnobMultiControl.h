@@ -6,7 +6,7 @@
 // A filmstrip knob at a point: the frame of the value, alpha-blended.
 class IKnobMultiControl : public IKnobControl {
 public:
-  IKnobMultiControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+  IKnobMultiControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                     EDirection direction = kVertical, double gearing = 4.0);
   ~IKnobMultiControl() override;
 

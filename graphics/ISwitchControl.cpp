@@ -1,6 +1,6 @@
 #include "graphics/ISwitchControl.h"
 
-ISwitchControl::ISwitchControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+ISwitchControl::ISwitchControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                                IChannelBlend blend)
     : IBitmapControl(delegate, x, y, paramIdx, bitmap, blend) {}
 

@@ -6,7 +6,7 @@
 // frame back to the first.
 class ISwitchControl : public IBitmapControl {
 public:
-  ISwitchControl(IGraphicsDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
+  ISwitchControl(IEditorDelegate* delegate, int x, int y, int paramIdx, const IBitmap& bitmap,
                  IChannelBlend blend = IChannelBlend(IChannelBlend::kBlendAlpha));
   ~ISwitchControl() override;
 

@@ -8,7 +8,7 @@
 #include "graphics/IGraphicsLinux.h"
 #endif
 
-IGraphics* MakePlatformGraphics(IGraphicsDelegate& delegate, int width, int height, int fps) {
+IGraphics* MakePlatformGraphics(IEditorDelegate& delegate, int width, int height, int fps) {
 #if defined(_WIN32)
   return new IGraphicsWin(delegate, width, height, fps);
 #else

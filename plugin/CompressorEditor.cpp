@@ -37,7 +37,7 @@ constexpr ControlPlace kControls[] = {
 
 }  // namespace
 
-IGraphics* CompressorEditor::Build(IGraphicsDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]) {
+IGraphics* CompressorEditor::Build(IEditorDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]) {
   std::unique_ptr<IGraphics> graphics(MakePlatformGraphics(plug, kWidth, kHeight, kFps));
   graphics->AttachBackground(graphics->LoadBitmap(kBackgroundId, 1));
   const IBitmap knob = graphics->LoadBitmap(kKnobId, kKnobFrames);

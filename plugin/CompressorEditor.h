@@ -2,7 +2,7 @@
 
 class IControl;
 class IGraphics;
-class IGraphicsDelegate;
+class IEditorDelegate;
 
 // The compressor's editor: a background picture, thirteen knobs and four
 // switches on 645 x 200 pixels, each control bound to one parameter.
@@ -22,5 +22,5 @@ public:
   // A new editor (the caller owns it) with its 18 controls in attachment
   // order; channel 2's attack, release, threshold, ratio, softness and
   // make-up controls go to channel2Controls, in that order.
-  static IGraphics* Build(IGraphicsDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]);
+  static IGraphics* Build(IEditorDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]);
 };

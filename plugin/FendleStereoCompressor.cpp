@@ -1,6 +1,7 @@
 #include "plugin/FendleStereoCompressor.h"
 
 #include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/PluginIdentity.h"
 
@@ -74,7 +75,8 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       output2(nullptr, 1, 0, false),
       sink() {
   DeclareParameters();
-  AttachEditor(CompressorEditor::Build(*this, channel2Controls));
+  mGraphics = CompressorEditor::Build(*this, channel2Controls);
+  AttachEditor(mGraphics);
   StoreDefaultPreset("-");
   // Encoder and decoder add and subtract without scaling: √0.5 on both sides
   // makes the pair orthonormal, so untouched middle and side decode exactly.

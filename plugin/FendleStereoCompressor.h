@@ -14,6 +14,7 @@
 #include "plugin/PluginAdapter.h"
 
 class IControl;
+class IGraphics;
 
 // A two-channel compressor: per channel a level detector, a soft-knee curve,
 // an attack/release smoother of the gain and a make-up gain, optionally on
@@ -62,6 +63,10 @@ public:
   // the framework; touches channels 0 and 1 only.
   void ProcessDoubles(double** inputs, double** outputs, int nFrames) override;
 
+  // The editor the constructor built and the framework owns, as the editor
+  // layer's offscreen editor (tests and snapshots draw and click it).
+  IGraphics* GetGUI() const { return mGraphics; }
+
   // The graph, in construction order. Public so that tests can inspect it;
   // hosts see only the format's interfaces.
   Fendle::InPointerFilter<double> input1;
@@ -103,4 +108,6 @@ private:
   void ApplyLink();
   void ApplyEnableChannel1();
   void ApplyEnableChannel2();
+
+  IGraphics* mGraphics = nullptr;  // owned by the framework
 };

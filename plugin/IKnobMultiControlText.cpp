@@ -1,11 +1,11 @@
 #include "plugin/IKnobMultiControlText.h"
 
+#include "framework/IEditorDelegate.h"
 #include "graphics/IGraphics.h"
-#include "graphics/IGraphicsDelegate.h"
 
 #include <algorithm>
 
-IKnobMultiControlText::IKnobMultiControlText(IGraphicsDelegate* plug, const IRECT& rect, int paramIdx,
+IKnobMultiControlText::IKnobMultiControlText(IEditorDelegate* plug, const IRECT& rect, int paramIdx,
                                              const IBitmap* bitmap, const IText* text, const char* unitText)
     : IKnobControl(plug, rect, paramIdx, kVertical, 4.0),
       text_rect(rect.L, rect.B - kTextHeight, rect.R, rect.B),

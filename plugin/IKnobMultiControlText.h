@@ -13,7 +13,7 @@ class IKnobMultiControlText : public IKnobControl {
 public:
   // The picture is one frame at the rectangle's top-left corner, the text the
   // bottom 20 pixels over the full width; the whole rectangle takes the mouse.
-  IKnobMultiControlText(IGraphicsDelegate* plug, const IRECT& rect, int paramIdx, const IBitmap* bitmap,
+  IKnobMultiControlText(IEditorDelegate* plug, const IRECT& rect, int paramIdx, const IBitmap* bitmap,
                         const IText* text, const char* unit);
   ~IKnobMultiControlText() override;
 

@@ -718,7 +718,7 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) noexcept {
 
 IPlugView* IPlugVST3::createView(FIDString name) noexcept {
   return GuardedValue<IPlugView*>(nullptr, [&]() -> IPlugView* {
-    if (!name || std::strcmp(name, kEditor) != 0 || !GetGUI()) {
+    if (!name || std::strcmp(name, kEditor) != 0 || !GetEditor()) {
       return nullptr;
     }
     return new (std::nothrow) IPlugVST3View(*this);

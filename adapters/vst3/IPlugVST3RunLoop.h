@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/IEventLoop.h"
+#include "framework/IEventLoop.h"
 #include "vst3/IPlugView.h"
 
 #include <vector>

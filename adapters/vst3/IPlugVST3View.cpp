@@ -3,7 +3,7 @@
 #include "adapters/vst3/Guarded.h"
 #include "adapters/vst3/IPlugVST3.h"
 #include "adapters/vst3/IPlugVST3RunLoop.h"
-#include "graphics/IGraphics.h"
+#include "framework/IEditor.h"
 #include "vst3/IContextMenu.h"
 
 #include <cstring>
@@ -16,23 +16,23 @@ namespace {
 // The prompt's key for a key the host forwards; 0 for any other.
 int PromptKey(char16 key, int16 keyCode) {
   switch (keyCode) {
-    case kKeyBack: return IGraphics::kKeyBackspace;
+    case kKeyBack: return IEditor::kKeyBackspace;
     case kKeyReturn:
-    case kKeyEnter: return IGraphics::kKeyEnter;
-    case kKeyEscape: return IGraphics::kKeyEscape;
-    case kKeyDelete: return IGraphics::kKeyDelete;
-    case kKeyLeft: return IGraphics::kKeyLeft;
-    case kKeyRight: return IGraphics::kKeyRight;
-    case kKeyHome: return IGraphics::kKeyHome;
-    case kKeyEnd: return IGraphics::kKeyEnd;
+    case kKeyEnter: return IEditor::kKeyEnter;
+    case kKeyEscape: return IEditor::kKeyEscape;
+    case kKeyDelete: return IEditor::kKeyDelete;
+    case kKeyLeft: return IEditor::kKeyLeft;
+    case kKeyRight: return IEditor::kKeyRight;
+    case kKeyHome: return IEditor::kKeyHome;
+    case kKeyEnd: return IEditor::kKeyEnd;
     default: break;
   }
   switch (key) {
     case u'\r':
-    case u'\n': return IGraphics::kKeyEnter;
-    case u'\b': return IGraphics::kKeyBackspace;
-    case 0x1B: return IGraphics::kKeyEscape;
-    case 0x7F: return IGraphics::kKeyDelete;
+    case u'\n': return IEditor::kKeyEnter;
+    case u'\b': return IEditor::kKeyBackspace;
+    case 0x1B: return IEditor::kKeyEscape;
+    case 0x7F: return IEditor::kKeyDelete;
     default: break;
   }
   return key >= 0x20 && key < 0x7F ? static_cast<int>(key) : 0;
@@ -99,7 +99,7 @@ tresult IPlugVST3View::isPlatformTypeSupported(FIDString type) noexcept {
 
 tresult IPlugVST3View::attached(void* parent, FIDString type) noexcept {
   return Guarded([&] {
-    IGraphics* const gui = mPlug.GetGUI();
+    IEditor* const gui = mPlug.GetEditor();
     if (mAttached || !parent || !gui || isPlatformTypeSupported(type) != kResultTrue) {
       return kResultFalse;
     }
@@ -164,7 +164,7 @@ void IPlugVST3View::Detach() noexcept {
   if (!mAttached) {
     return;
   }
-  if (IGraphics* const gui = mPlug.GetGUI()) {
+  if (IEditor* const gui = mPlug.GetEditor()) {
     try {
       gui->CloseWindow();
     } catch (...) {
@@ -178,25 +178,21 @@ void IPlugVST3View::Detach() noexcept {
 
 tresult IPlugVST3View::onWheel(float) noexcept { return kResultFalse; }
 
-tresult IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 modifiers) noexcept {
+tresult IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16) noexcept {
   return Guarded([&] {
-    IGraphics* const gui = mPlug.GetGUI();
+    IEditor* const gui = mPlug.GetEditor();
     const int promptKey = PromptKey(key, keyCode);
-    if (!mAttached || !gui || !gui->IsPrompting() || promptKey == 0) {
+    if (!mAttached || !gui || promptKey == 0) {
       return kResultFalse;
     }
-    IMouseMod mod;
-    mod.S = (modifiers & kShiftKey) != 0;
-    mod.C = (modifiers & (kControlKey | kCommandKey)) != 0;
-    mod.A = (modifiers & kAlternateKey) != 0;
-    return gui->OnKeyDown(promptKey, mod) ? kResultTrue : kResultFalse;
+    return gui->OnHostKey(promptKey) ? kResultTrue : kResultFalse;
   });
 }
 
 tresult IPlugVST3View::onKeyUp(char16, int16, int16) noexcept { return kResultFalse; }
 
 tresult IPlugVST3View::getSize(ViewRect* size) noexcept {
-  IGraphics* const gui = mPlug.GetGUI();
+  IEditor* const gui = mPlug.GetEditor();
   if (!size || !gui) {
     return kInvalidArgument;
   }
@@ -205,7 +201,7 @@ tresult IPlugVST3View::getSize(ViewRect* size) noexcept {
 }
 
 tresult IPlugVST3View::onSize(ViewRect* newSize) noexcept {
-  IGraphics* const gui = mPlug.GetGUI();
+  IEditor* const gui = mPlug.GetEditor();
   if (!newSize || !gui) {
     return kInvalidArgument;
   }
@@ -215,7 +211,7 @@ tresult IPlugVST3View::onSize(ViewRect* newSize) noexcept {
 
 tresult IPlugVST3View::onFocus(TBool state) noexcept {
   return Guarded([&] {
-    IGraphics* const gui = mPlug.GetGUI();
+    IEditor* const gui = mPlug.GetEditor();
 #if !defined(_WIN32)
     if (!state && mAttached && gui) {
       gui->OnFocusLost();
@@ -244,7 +240,7 @@ tresult IPlugVST3View::setFrame(IPlugFrame* frame) noexcept {
 tresult IPlugVST3View::canResize() noexcept { return kResultFalse; }
 
 tresult IPlugVST3View::checkSizeConstraint(ViewRect* rect) noexcept {
-  IGraphics* const gui = mPlug.GetGUI();
+  IEditor* const gui = mPlug.GetEditor();
   if (!rect || !gui) {
     return kInvalidArgument;
   }

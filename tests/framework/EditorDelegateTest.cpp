@@ -1,46 +1,74 @@
-#include "graphics/IGraphics.h"
-#include "graphics/IKnobControl.h"
+#include "framework/IEditor.h"
 #include "tests/framework/TestPlug.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+#include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using T = TestPlug;
 
-// A plug-in with an offscreen editor of one plain knob for the time, one for
-// the mix and two for the level.
+// The framework's view of an editor, whatever draws it: this one records the
+// values it is given, per parameter, and says when it goes.
+class RecordingEditor final : public IEditor {
+public:
+  explicit RecordingEditor(bool* destroyed = nullptr) : mDestroyed(destroyed) {}
+  ~RecordingEditor() override {
+    if (mDestroyed) {
+      *mDestroyed = true;
+    }
+  }
+
+  int Width() const override { return 100; }
+  int Height() const override { return 60; }
+  void SetParamFromPlug(int paramIdx, double normalized) override { values[paramIdx].push_back(normalized); }
+  bool OpenWindow(void*, IEventLoop*) override { return false; }
+  void CloseWindow() override {}
+  bool OnHostKey(int) override { return false; }
+  void OnFocusLost() override {}
+
+  std::map<int, std::vector<double>> values;
+
+private:
+  bool* mDestroyed;
+};
+
 struct EditedPlug {
   EditedPlug() {
-    auto* graphics = new IGraphics(plug, 100, 100, 25);
-    for (int p : {T::kTime, T::kMix, T::kLevel, T::kLevel}) {
-      knobs.push_back(new IKnobControl(&plug, IRECT(0, 10 * p, 10, 10 * p + 10), p));
-      graphics->AddControl(knobs.back());
-    }
     plug.ParamAt(T::kTime)->SetPlain(25.75);
-    plug.AttachEditor(graphics);
-    plug.GetGUI()->DrawAll();
+    plug.AttachEditor(editor);
   }
   TestPlug plug;
-  std::vector<IKnobControl*> knobs;
+  RecordingEditor* editor = new RecordingEditor;
 };
 
 }  // namespace
 
-TEST(EditorDelegate, AttachedEditorIsOwnedAndItsControlsGetTheirValues) {
+TEST(EditorDelegate, AttachedEditorIsOwnedAndGetsEveryParameterValue) {
   TestPlug bare;
   EXPECT_FALSE(bare.HasEditor());
-  EXPECT_EQ(bare.GetGUI(), nullptr);
+  EXPECT_EQ(bare.GetEditor(), nullptr);
   bare.SetControlFromPlug(T::kTime, 0.5);  // no editor: nothing to do
 
-  EditedPlug e;
-  EXPECT_TRUE(e.plug.HasEditor());
-  EXPECT_DOUBLE_EQ(e.knobs[0]->GetValue(), 0.5);
-  EXPECT_DOUBLE_EQ(e.knobs[1]->GetValue(), e.plug.ParamAt(T::kMix)->NormalizedValue());
+  bool destroyed = false;
+  {
+    TestPlug plug;
+    plug.ParamAt(T::kTime)->SetPlain(25.75);
+    auto* editor = new RecordingEditor(&destroyed);
+    plug.AttachEditor(editor);
+    EXPECT_TRUE(plug.HasEditor());
+    EXPECT_EQ(plug.GetEditor(), editor);
+    ASSERT_EQ(editor->values.size(), static_cast<std::size_t>(T::kNParams));
+    EXPECT_EQ(editor->values[T::kTime], std::vector<double>{0.5});
+    EXPECT_EQ(editor->values[T::kMix], std::vector<double>{plug.ParamAt(T::kMix)->NormalizedValue()});
+    EXPECT_EQ(editor->values[T::kSwitchOn], std::vector<double>{1.0});
+    EXPECT_EQ(editor->values[T::kSwitchOff], std::vector<double>{0.0});
+  }
+  EXPECT_TRUE(destroyed) << "the plug-in destroys the editor it owns";
 }
 
 TEST(EditorDelegate, EditorEditSetsTheValueAndRunsTheHandlerOnce) {
@@ -59,15 +87,20 @@ TEST(EditorDelegate, EditorEditSetsTheValueAndRunsTheHandlerOnce) {
   EXPECT_EQ(e.plug.ParamAt(T::kTime)->PlainValue(), 100.0);
 }
 
-TEST(EditorDelegate, ValuesFromThePlugInReachEveryControlOfTheParameterAtTheNextRefresh) {
+TEST(EditorDelegate, ValuesFromAnyThreadAndRestoredPresetsReachTheEditor) {
   EditedPlug e;
+  e.editor->values.clear();
   std::thread audio([&] { e.plug.SetControlFromPlug(T::kLevel, 0.75); });
   audio.join();
-  EXPECT_EQ(e.knobs[2]->GetValue(), 1.0) << "recorded only: still the default, 0 dB";
-  EXPECT_FALSE(e.plug.GetGUI()->Refresh().Empty());
-  EXPECT_EQ(e.knobs[2]->GetValue(), 0.75);
-  EXPECT_EQ(e.knobs[3]->GetValue(), 0.75);
-  EXPECT_DOUBLE_EQ(e.knobs[0]->GetValue(), 0.5);
+  EXPECT_EQ(e.editor->values, (std::map<int, std::vector<double>>{{T::kLevel, {0.75}}}));
+
+  ASSERT_TRUE(e.plug.StoreDefaultPreset("stored"));
+  e.plug.ParamAt(T::kMix)->SetPlain(0.0);
+  e.editor->values.clear();
+  ASSERT_TRUE(e.plug.RestorePreset(0));
+  EXPECT_EQ(e.plug.redraws, 1);
+  EXPECT_EQ(e.editor->values.size(), static_cast<std::size_t>(T::kNParams)) << "every parameter, once";
+  EXPECT_EQ(e.editor->values[T::kMix], std::vector<double>{0.5});
 }
 
 TEST(EditorDelegate, TextsAndPlainValuesForThePrompt) {

@@ -58,6 +58,7 @@ public:
     if (redrawThrows) {
       throw std::runtime_error("editor fault");
     }
+    IPlugBase::RedrawParamControls();
   }
 
   std::vector<int> calls;

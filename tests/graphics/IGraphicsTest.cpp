@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,6 +122,26 @@ TEST_F(IGraphicsTest, ValueFromThePlugInShowsAtTheNextRefreshInItsRectangleOnly)
   }
   EXPECT_TRUE(delegate.log.empty()) << "a value from the plug-in is no edit";
   EXPECT_TRUE(graphics.Refresh().Empty());
+}
+
+TEST_F(IGraphicsTest, ValueForAParameterReachesEveryControlBoundToItFromAnyThread) {
+  auto* twinOfB = new IKnobMultiControl(&delegate, 60, 30, 2, KnobStrip());
+  graphics.AddControl(twinOfB);
+  graphics.DrawAll();
+  IEditor& editor = graphics;
+  std::thread audio([&] {
+    editor.SetParamFromPlug(2, 1.0);
+    editor.SetParamFromPlug(-1, 1.0);  // the background's "no parameter"
+    editor.SetParamFromPlug(7, 1.0);   // no control shows it
+  });
+  audio.join();
+  EXPECT_EQ(knobB->GetValue(), 0.0) << "recorded only, until the refresh";
+  EXPECT_EQ(graphics.Refresh(), knobB->GetRECT().Union(twinOfB->GetRECT()));
+  EXPECT_EQ(knobB->GetValue(), 1.0);
+  EXPECT_EQ(twinOfB->GetValue(), 1.0);
+  EXPECT_EQ(knobA->GetValue(), 0.0);
+  EXPECT_EQ(graphics.GetControl(0)->GetValue(), 0.0);
+  EXPECT_TRUE(delegate.log.empty()) << "a value from the plug-in is no edit";
 }
 
 TEST_F(IGraphicsTest, OverlappedControlIsRedrawnUnderTheOneAboveIt) {

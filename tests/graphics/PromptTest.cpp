@@ -13,7 +13,7 @@ using Log = std::vector<std::string>;
 // A control whose every press opens the prompt over its rectangle.
 class PromptingControl : public IControl {
 public:
-  PromptingControl(IGraphicsDelegate* delegate, const IRECT& rect, int paramIdx) : IControl(delegate, rect, paramIdx) {
+  PromptingControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx) : IControl(delegate, rect, paramIdx) {
     mDisablePrompt = false;
   }
   void OnMouseDown(int, int, const IMouseMod&) override { PromptUserInput(mRECT); }
@@ -170,4 +170,15 @@ TEST_F(PromptTest, PromptIsRefusedForUnboundOrDisabledControls) {
   graphics.AddControl(unbound);
   graphics.OnMouseDown(70, 20, IMouseMod{true, false, false, false, false});
   EXPECT_FALSE(graphics.IsPrompting());
+}
+
+TEST_F(PromptTest, KeysFromTheHostReachOnlyAnOpenPrompt) {
+  IEditor& editor = graphics;
+  EXPECT_TRUE(editor.OnHostKey('7'));
+  EXPECT_EQ(graphics.GetPrompt().Text(), "7");
+  EXPECT_TRUE(editor.OnHostKey(IEditor::kKeyEscape));
+  EXPECT_FALSE(graphics.IsPrompting());
+  EXPECT_FALSE(editor.OnHostKey('7')) << "no prompt: the host keeps the key";
+  EXPECT_FALSE(editor.OnHostKey(IEditor::kKeyEnter));
+  EXPECT_TRUE(delegate.log.empty());
 }

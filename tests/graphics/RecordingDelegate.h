@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/IGraphicsDelegate.h"
+#include "framework/IEditorDelegate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 // The plug-in side of an editor, for tests of the editor layer alone: plain
 // parameters with a linear 0-100 range (one decimal shown), and a log of
 // every call in the order the editor made it.
-class RecordingDelegate : public IGraphicsDelegate {
+class RecordingDelegate : public IEditorDelegate {
 public:
   explicit RecordingDelegate(int nParams = 8) : values(static_cast<std::size_t>(nParams), 0.0) {}
 

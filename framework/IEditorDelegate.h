@@ -2,12 +2,13 @@
 
 #include <string>
 
-// What the editor layer needs of the plug-in it edits. The framework
-// implements it; every call comes from the editor's thread. Indices that name
-// no parameter are ignored (and read as 0 or an empty text).
-class IGraphicsDelegate {
+// What an editor needs of the plug-in it edits. IPlugBase implements it (a
+// separate UI process may implement it over its own link to the plug-in);
+// every call comes from the editor's thread. Indices that name no parameter
+// are ignored (and read as 0 or an empty text).
+class IEditorDelegate {
 public:
-  virtual ~IGraphicsDelegate() = default;
+  virtual ~IEditorDelegate() = default;
 
   // A gesture on the parameter starts: the host hears of it first.
   virtual void BeginInformHostOfParamChange(int paramIdx) = 0;
