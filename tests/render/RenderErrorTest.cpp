@@ -1,5 +1,9 @@
 #include "tests/render/RenderFixture.h"
 
+#include "tests/common/GoldenClassId.h"
+#include "tests/common/GoldenStateChunk.h"
+#include "tools/vst3host/VstPresetFile.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,6 +33,32 @@ protected:
     std::filesystem::create_hard_link(mDir / "in.wav", mDir / "link.wav");
     // A previous render's result that a failed run must leave alone.
     std::ofstream(mDir / "previous.wav") << "the last good render";
+  }
+
+  // A good preset, and the damaged ones a user may be handed.
+  void WritePresets() const {
+    vst3host::VstPreset preset;
+    preset.classId = kGoldenClassIdHex;
+    preset.hasController = true;
+    preset.controller = GoldenStateChunk::Defaults();
+    const auto good = vst3host::VstPresetFile::Compose(preset);
+    Write("good.vstpreset", good);
+    Write("cut.vstpreset", {good.begin(), good.begin() + 100});
+    vst3host::VstPreset other = preset;
+    other.classId = "0DE7AEF2DE004E4F516F72766B6F6F32";
+    Write("other.vstpreset", vst3host::VstPresetFile::Compose(other));
+    vst3host::VstPreset shorter = preset;
+    shorter.controller.resize(136);
+    Write("short.vstpreset", vst3host::VstPresetFile::Compose(shorter));
+    vst3host::VstPreset bare = preset;
+    bare.hasController = false;
+    bare.component = GoldenStateChunk::Defaults();
+    Write("bare.vstpreset", vst3host::VstPresetFile::Compose(bare));
+  }
+
+  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream(mDir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 };
 
@@ -62,11 +92,23 @@ TEST_F(RenderErrorTest, EachFailureIsOneLineANonZeroExitAndNoOutput) {
       {{"in.wav", "notes.txt", "--state", "notes.txt"}, "is the --state file", 1},
       {{"in.wav", "previous.wav", "--save-state", "in.wav"}, "would overwrite", 1},
       {{"in.wav", "previous.wav", "--save-state", "nowhere/x.bin"}, "cannot write state nowhere/x.bin", 1},
+      {{"in.wav", "previous.wav", "--preset", "notes.txt"}, "preset notes.txt: it is not a VST3 preset file", 1},
+      {{"in.wav", "previous.wav", "--preset", "cut.vstpreset"}, "preset cut.vstpreset: it is truncated", 1},
+      {{"in.wav", "previous.wav", "--preset", "other.vstpreset"}, "it is for another plug-in (class ID 0DE7AEF2", 1},
+      {{"in.wav", "previous.wav", "--preset", "short.vstpreset"}, "controller state is 136 bytes, not the 140", 1},
+      {{"in.wav", "previous.wav", "--preset", "bare.vstpreset"}, "no \"Cont\" chunk", 1},
+      {{"in.wav", "previous.wav", "--preset", "missing.vstpreset"}, "cannot read preset missing.vstpreset", 1},
+      {{"in.wav", "good.vstpreset", "--preset", "good.vstpreset"}, "is the --preset file", 1},
+      {{"in.wav", "previous.wav", "--save-preset", "in.wav"}, "would overwrite", 1},
+      {{"in.wav", "previous.wav", "--preset", "good.vstpreset", "--report", "good.vstpreset"}, "would overwrite", 1},
+      {{"in.wav", "previous.wav", "--state", "x.bin", "--preset", "good.vstpreset"}, "do not go together", 2},
+      {{"in.wav", "previous.wav", "--preset-name", "Loud"}, "--preset-name names the file of --save-preset", 2},
       {{"in.wav", "previous.wav", "--block", "0"}, "--block", 2},
       {{"in.wav", "previous.wav", "--block", "12x"}, "--block", 2},
       {{"in.wav", "previous.wav", "--frobnicate"}, "unknown option --frobnicate", 2},
       {{"a.wav", "b.wav", "c.wav"}, "too many file names", 2},
   };
+  WritePresets();
   const std::set<std::string> before = mDir.Files();
   const std::string input = Bytes(mDir / "in.wav");
   for (const Case& c : cases) {

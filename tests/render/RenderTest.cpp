@@ -1,7 +1,10 @@
 #include "tests/render/RenderFixture.h"
 
+#include "tests/common/GoldenClassId.h"
 #include "tests/common/GoldenStateChunk.h"
 #include "tests/common/StateBytes.h"
+#include "tools/vst3host/PresetMetaInfo.h"
+#include "tools/vst3host/VstPresetFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,6 +250,44 @@ TEST_F(RenderFixture, StateIsSavedAndRestored) {
   ASSERT_EQ(second.size(), Chunk::kBytes);
   EXPECT_NEAR(DoubleAt(second, kThreshold1), -10.0, 1e-9);
   EXPECT_EQ(DoubleAt(second, kLink), 1.0);
+}
+
+// A preset file carries what --save-state saves, under the module's class ID
+// and a name; taken back with --preset it sounds the same, and --set goes on
+// top of it.
+TEST_F(RenderFixture, PresetFilesAreSavedAndRestored) {
+  WriteInput("in.wav", kFloatWav, 44100, 2, 8000);
+  ASSERT_EQ(Render({"in.wav", "set.wav", "--set", "Threshold ch1=-20", "--set", "Link channels=on", "--save-state",
+                    "set.bin", "--save-preset", "set.vstpreset", "--preset-name", "Tom's \"Loud\" & proud"})
+                .status,
+            0);
+  const StateBytes file = StateFile(mDir / "set.vstpreset");
+  const vst3host::VstPreset preset = vst3host::VstPresetFile::Parse(file.data(), file.size());
+  EXPECT_EQ(preset.classId, kGoldenClassIdHex);
+  EXPECT_TRUE(preset.component.empty());
+  EXPECT_EQ(preset.controller, StateFile(mDir / "set.bin"));
+  const auto info = vst3host::PresetMetaInfo::FromXml(preset.metaInfo);
+  EXPECT_EQ(info.name, "Tom's \"Loud\" & proud");
+  EXPECT_EQ(info.plugInName, "FendleStereoCompressor");
+  EXPECT_EQ(info.plugInCategory, "Fx|Dynamics");
+
+  const auto restored = Render({"in.wav", "restored.wav", "--preset", "set.vstpreset"});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_NE(restored.out.find("preset: \"Tom's \"Loud\" & proud\" from set.vstpreset\n"), std::string::npos)
+      << restored.out;
+  EXPECT_EQ(SoundFiles::Read(mDir / "restored.wav").samples, SoundFiles::Read(mDir / "set.wav").samples);
+
+  // Without --preset-name the preset is called after its file.
+  ASSERT_EQ(Render({"in.wav", "x.wav", "--preset", "set.vstpreset", "--set", "Threshold ch1=-10", "--save-preset",
+                    "quieter.vstpreset", "--save-state", "quieter.bin"})
+                .status,
+            0);
+  const StateBytes second = StateFile(mDir / "quieter.vstpreset");
+  const vst3host::VstPreset quieter = vst3host::VstPresetFile::Parse(second.data(), second.size());
+  EXPECT_EQ(vst3host::PresetMetaInfo::FromXml(quieter.metaInfo).name, "quieter");
+  EXPECT_EQ(quieter.controller, StateFile(mDir / "quieter.bin"));
+  EXPECT_NEAR(DoubleAt(quieter.controller, GoldenStateChunk::ValueOffset(6)), -10.0, 1e-9);
+  EXPECT_EQ(DoubleAt(quieter.controller, GoldenStateChunk::ValueOffset(1)), 1.0);
 }
 
 TEST_F(RenderFixture, ListsParametersAsAHostShowsThem) {

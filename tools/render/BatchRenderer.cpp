@@ -3,6 +3,8 @@
 #include "tools/render/FileOutcome.h"
 #include "tools/render/FilePaths.h"
 #include "tools/render/Interrupt.h"
+#include "tools/render/PluginInstance.h"
+#include "tools/render/PresetFile.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderJob.h"
 #include "tools/render/RenderRecipe.h"
@@ -69,7 +71,7 @@ void BatchRenderer::CheckNames() const {
       throw std::runtime_error("two inputs are named " + FilePaths::FileName(input) + "; their outputs in " +
                                mOptions.outDir + " would overwrite each other");
     }
-    for (const std::string* shared : {&mOptions.reportPath, &mOptions.saveStatePath}) {
+    for (const std::string* shared : {&mOptions.reportPath, &mOptions.saveStatePath, &mOptions.savePresetPath}) {
       if (!shared->empty() && FilePaths::SameFile(*shared, input)) {
         throw std::runtime_error(*shared + " is the input " + input + "; refusing to overwrite it");
       }
@@ -86,7 +88,7 @@ std::vector<JobPaths> BatchRenderer::Jobs() const {
     paths.input = input;
     paths.outDir = mOptions.outDir;
     paths.plotBeside = mOptions.plotPath;
-    for (const std::string* shared : {&mOptions.reportPath, &mOptions.saveStatePath}) {
+    for (const std::string* shared : {&mOptions.reportPath, &mOptions.saveStatePath, &mOptions.savePresetPath}) {
       if (!shared->empty()) paths.reserved.push_back(*shared);
     }
     jobs.push_back(std::move(paths));
@@ -162,6 +164,10 @@ int BatchRenderer::Run(std::ostream& out, std::ostream& err) {
   FilePaths::NewFileMode();
   // Every file ends with the same state, so it can be saved before any.
   if (!mOptions.saveStatePath.empty()) StateFile::Write(mOptions.saveStatePath, recipe.SettledState());
+  if (!mOptions.savePresetPath.empty()) {
+    PresetFile::Write(mOptions.savePresetPath, recipe.Catalogue().Identity(), recipe.SettledState(),
+                      mOptions.presetName);
+  }
 
   const std::vector<JobPaths> jobs = Jobs();
   const std::size_t wanted = mOptions.jobs > 0 ? static_cast<std::size_t>(mOptions.jobs) : DefaultJobs();

@@ -44,6 +44,16 @@ void CheckPlot(const RenderOptions& options) {
   }
 }
 
+// A render starts from one saved setting at most; a name goes with a file.
+void CheckPresets(const RenderOptions& options) {
+  if (!options.statePath.empty() && !options.presetPath.empty()) {
+    throw UsageError("--state and --preset do not go together (each sets every parameter)");
+  }
+  if (!options.presetName.empty() && options.savePresetPath.empty()) {
+    throw UsageError("--preset-name names the file of --save-preset");
+  }
+}
+
 void PlaceFiles(RenderOptions& options, const std::vector<std::string>& positional) {
   if (!options.outDir.empty()) {
     if (!options.outputPath.empty()) throw UsageError("--output and --out-dir do not go together");
@@ -117,6 +127,12 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
       options.statePath = value();
     } else if (arg == "--save-state") {
       options.saveStatePath = value();
+    } else if (arg == "--preset") {
+      options.presetPath = value();
+    } else if (arg == "--save-preset") {
+      options.savePresetPath = value();
+    } else if (arg == "--preset-name") {
+      options.presetName = value();
     } else if (arg == "--block") {
       options.blockSize = ParseBlock(value());
     } else if (arg == "--format") {
@@ -139,6 +155,7 @@ RenderOptions CommandLine::Parse(int argc, const char* const* argv) {
   if (options.help) return options;
   PlaceFiles(options, positional);
   CheckPlot(options);
+  CheckPresets(options);
   if (options.modulePath.empty()) throw UsageError("no module given (--module PATH)");
   return options;
 }

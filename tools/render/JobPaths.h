@@ -13,7 +13,8 @@ struct JobPaths {
   std::string plotBeside;  // png or svg: a picture next to the output, under its name
   std::string report;      // empty: no JSON report of this file alone
   std::string saveState;   // empty: the state is not saved
-  // Files of the whole run (a batch's report and saved state) that the
+  std::string savePreset;  // empty: no preset file is written
+  // Files of the whole run (a batch's report, saved state and preset) that the
   // output must not replace.
   std::vector<std::string> reserved;
 };

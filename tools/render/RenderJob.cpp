@@ -8,6 +8,7 @@
 #include "tools/render/LevelSummary.h"
 #include "tools/render/OutputFormat.h"
 #include "tools/render/PluginInstance.h"
+#include "tools/render/PresetFile.h"
 #include "tools/render/RenderPlot.h"
 #include "tools/render/RenderRecipe.h"
 #include "tools/render/RenderReport.h"
@@ -113,8 +114,10 @@ void RenderJob::CheckPaths(const std::string& output) const {
   if (!input.empty() && FilePaths::SameFile(input, output)) {
     throw std::runtime_error("output " + output + " is the input; refusing to overwrite it");
   }
-  if (!options.statePath.empty() && FilePaths::SameFile(options.statePath, output)) {
-    throw std::runtime_error("output " + output + " is the --state file; refusing to overwrite it");
+  for (const auto& [option, path] : {std::pair{"--state", &options.statePath}, {"--preset", &options.presetPath}}) {
+    if (!path->empty() && FilePaths::SameFile(*path, output)) {
+      throw std::runtime_error("output " + output + " is the " + option + " file; refusing to overwrite it");
+    }
   }
   for (const std::string& path : mPaths.reserved) {
     if (path == output || FilePaths::SameFile(path, output)) {
@@ -123,15 +126,20 @@ void RenderJob::CheckPaths(const std::string& output) const {
   }
   // The files written beside the audio may replace neither the audio files
   // nor each other.
-  const std::pair<const char*, const std::string*> sideFiles[] = {
-      {"--save-state", &mPaths.saveState}, {"--plot", &mPaths.plot}, {"--report", &mPaths.report}};
+  const std::pair<const char*, const std::string*> sideFiles[] = {{"--save-state", &mPaths.saveState},
+                                                                  {"--save-preset", &mPaths.savePreset},
+                                                                  {"--plot", &mPaths.plot},
+                                                                  {"--report", &mPaths.report}};
+  // A setting may be saved over the file it came from.
+  auto isSource = [&](const std::string& path) {
+    return (!options.statePath.empty() && FilePaths::SameFile(path, options.statePath)) ||
+           (!options.presetPath.empty() && FilePaths::SameFile(path, options.presetPath));
+  };
   for (std::size_t i = 0; i < std::size(sideFiles); ++i) {
     const auto& [option, path] = sideFiles[i];
     if (path->empty()) continue;
     bool clash = *path == output || FilePaths::SameFile(*path, output) ||
-                 (!input.empty() && FilePaths::SameFile(*path, input)) ||
-                 // A preset may be saved over the one it came from.
-                 (i > 0 && !options.statePath.empty() && FilePaths::SameFile(*path, options.statePath));
+                 (!input.empty() && FilePaths::SameFile(*path, input)) || (i > 1 && isSource(*path));
     for (std::size_t k = 0; k < i; ++k) clash = clash || *path == *sideFiles[k].second;
     if (clash)
       throw std::runtime_error(std::string(option) + " " + *path + " would overwrite the audio input or output");
@@ -248,6 +256,9 @@ RenderResult RenderJob::Run(const Progress& progress) {
   // Everything beside the audio goes first: any of them failing fails the
   // run before the audio output replaces anything.
   if (!mPaths.saveState.empty()) StateFile::Write(mPaths.saveState, plugin->SaveState());
+  if (!mPaths.savePreset.empty()) {
+    PresetFile::Write(mPaths.savePreset, plugin->Identity(), plugin->SaveState(), options.presetName);
+  }
   if (!mPaths.plot.empty()) WritePlot(result, *plugin, levels, track);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!mPaths.report.empty()) WholeFile::Replace(mPaths.report, RenderReport::Single(result, mRecipe), "report");

@@ -17,8 +17,11 @@ struct RenderOptions {
   std::vector<std::string> settings;  // "NAME=VALUE" as given to --set
   std::string statePath;
   std::string saveStatePath;
-  std::string container;  // --format
-  std::string encoding;   // --encoding
+  std::string presetPath;      // a .vstpreset to start from, like statePath
+  std::string savePresetPath;  // a .vstpreset written after the render
+  std::string presetName;      // the saved preset's name; empty: the file's name
+  std::string container;       // --format
+  std::string encoding;        // --encoding
   int blockSize = 512;
   bool doublePrecision = false;
   bool listParams = false;

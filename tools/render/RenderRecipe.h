@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vst3host {
@@ -20,7 +21,7 @@ class PluginInstance;
 // its own instance from here, so they all have the same settings.
 class RenderRecipe {
 public:
-  // Loads the module, reads --state and resolves --set; throws
+  // Loads the module, reads --state or --preset and resolves --set; throws
   // std::runtime_error with a one-line reason.
   explicit RenderRecipe(const RenderOptions& options);
   ~RenderRecipe();
@@ -37,11 +38,17 @@ public:
   std::unique_ptr<PluginInstance> Start(double sampleRate, int maxBlock, bool doublePrecision) const;
   // The state chunk an instance holds once it has taken the settings.
   std::vector<std::uint8_t> SettledState() const;
+  // The name of the preset the settings start from; empty without one.
+  const std::string& PresetName() const { return mPresetName; }
+  const std::string& PresetSource() const { return mPresetSource; }
 
 private:
   RenderOptions mOptions;
   std::shared_ptr<const vst3host::VstModule> mModule;
+  bool mHasState = false;
   std::vector<std::uint8_t> mState;
+  std::string mPresetName;
+  std::string mPresetSource;
   std::vector<ParameterSetting> mSettings;
   std::unique_ptr<PluginInstance> mCatalogue;
 };

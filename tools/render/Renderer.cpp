@@ -80,6 +80,7 @@ void Renderer::Render(std::ostream& out) const {
   paths.plot = mOptions.plotPath;
   paths.report = mOptions.reportPath;
   paths.saveState = mOptions.saveStatePath;
+  paths.savePreset = mOptions.savePresetPath;
   RenderJob job(recipe, paths);
   std::unique_ptr<ProgressBar> progress;
   const RenderResult result = job.Run([&](std::int64_t done, std::int64_t total) {
@@ -92,10 +93,16 @@ void Renderer::Render(std::ostream& out) const {
   std::snprintf(line, sizeof line, "%s -> %s: %lld frames at %d Hz (%.2f s of audio), %s, blocks of %d\n",
                 result.input.c_str(), result.output.c_str(), static_cast<long long>(result.frames), result.sampleRate,
                 result.AudioSeconds(), mOptions.doublePrecision ? "64-bit" : "32-bit", mOptions.blockSize);
-  out << line << result.levels->Report();
+  out << line;
+  if (!recipe.PresetName().empty()) {
+    out << "preset: \"" << recipe.PresetName() << "\" from " << recipe.PresetSource()
+        << (mOptions.settings.empty() ? "" : ", --set on top") << '\n';
+  }
+  out << result.levels->Report();
   std::snprintf(line, sizeof line, "took %.3f s (%.0f times real time)\n", result.seconds, result.TimesRealTime());
   out << line;
   if (!mOptions.saveStatePath.empty()) out << "state saved to " << mOptions.saveStatePath << '\n';
+  if (!mOptions.savePresetPath.empty()) out << "preset saved to " << mOptions.savePresetPath << '\n';
   if (!mOptions.plotPath.empty()) out << "plot drawn in " << mOptions.plotPath << '\n';
   if (!mOptions.reportPath.empty()) out << "report written to " << mOptions.reportPath << '\n';
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace render {
 
@@ -11,6 +13,10 @@ namespace render {
 class WholeFile {
 public:
   static void Replace(const std::string& path, std::string_view bytes, const std::string& what);
+  // Reads a regular file of at most 16 MiB. Throws std::runtime_error
+  // ("cannot read <what> <path>: <reason>", or "<what> <path> is too large
+  // to be <kind>").
+  static std::vector<std::uint8_t> Read(const std::string& path, const std::string& what, const std::string& kind);
 };
 
 }  // namespace render
