@@ -26,7 +26,7 @@ inline constexpr FactoryPreset kFactoryPresets[] = {
       5, 100, -20, 3, 0, 2,
       5, 100, -20, 3, 0, 2,
       1}},
-    {"Mix Bus 2:1", "Mix Bus", "Gentle",
+    {"Gentle Mix Bus", "Mix Bus", "Gentle",
      "A light touch on the whole mix: 2:1, soft knee, a dB or two on the peaks",
      {0, 1, 1, 1,
       30, 100, -12, 2, 0, 1,

@@ -35,6 +35,9 @@ TEST(FactoryPresets, AreBetweenSixAndTenWithDistinctNamesAndAllTheirWords) {
       // The words go into XML attributes and Turtle strings as they are.
       EXPECT_EQ(word.find_first_of("\"<>&\\\n"), std::string::npos) << preset.name;
     }
+    // Hosts list preset files by their names, which are the presets' names:
+    // nothing a file system on Windows, macOS or Linux refuses.
+    EXPECT_EQ(std::string(preset.name).find_first_of(":/\\|?*"), std::string::npos) << preset.name;
   }
 }
 

@@ -290,6 +290,28 @@ TEST_F(RenderFixture, PresetFilesAreSavedAndRestored) {
   EXPECT_EQ(DoubleAt(quieter.controller, GoldenStateChunk::ValueOffset(1)), 1.0);
 }
 
+// The factory presets as hosts get them: each loads, and the plug-in saves
+// back exactly the state the file holds, so the generator writes the
+// plug-in's own layout.
+TEST_F(RenderFixture, EveryFactoryPresetLoadsAndSavesBackItsOwnState) {
+  WriteInput("in.wav", kFloatWav, 44100, 2, 2000);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FENDLE_SOURCE_DIR "/plugin/resources/presets")) {
+    SCOPED_TRACE(entry.path().string());
+    const StateBytes file = StateFile(entry.path().string());
+    const vst3host::VstPreset preset = vst3host::VstPresetFile::Parse(file.data(), file.size());
+    const auto result = Render({"in.wav", "out.wav", "--preset", entry.path().string(), "--save-state", "back.bin"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto info = vst3host::PresetMetaInfo::FromXml(preset.metaInfo);
+    EXPECT_EQ(entry.path().stem().string(), info.name);
+    EXPECT_FALSE(info.character.empty());
+    EXPECT_NE(result.out.find("preset: \"" + info.name + "\""), std::string::npos) << result.out;
+    EXPECT_EQ(StateFile(mDir / "back.bin"), preset.controller);
+    ++count;
+  }
+  EXPECT_GE(count, 6);
+}
+
 TEST_F(RenderFixture, ListsParametersAsAHostShowsThem) {
   const auto result = Render({"--list-params"});
   ASSERT_EQ(result.status, 0) << result.err;
