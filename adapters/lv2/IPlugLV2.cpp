@@ -120,6 +120,7 @@ void IPlugLV2::ConnectPort(std::uint32_t port, void* data) {
 }
 
 void IPlugLV2::Activate() {
+  mFadeFromStart = false;
   if (mActivatedBefore) {
     RestartGraph();
   }
@@ -181,17 +182,24 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
     ApplyControlChanges();
     // A NaN counts as enabled, the port's default.
     SetBypassed(mEnabled && *mEnabled < 0.5f);
+    if (!mFadeFromStart) {
+      // An instance that starts bypassed is silent of its processing from
+      // its first sample: nothing to fade from.
+      mWet = IsBypassed() ? 0.0 : 1.0;
+      mFadeFromStart = true;
+    }
     if (!mAudioIn[0] || !mAudioIn[1] || !mAudioOut[0] || !mAudioOut[1]) {
       return;
     }
-    if (IsBypassed()) {
+    const double target = IsBypassed() ? 0.0 : 1.0;
+    if (mWet == 0.0 && target == 0.0) {
       CopyThrough(nFrames);
     } else {
       const int block = BlockSize();
       const int frames = static_cast<int>(std::min<std::uint32_t>(nFrames, std::numeric_limits<int>::max()));
       for (int offset = 0, piece = 0; offset < frames; offset += piece) {
         piece = std::min(block, frames - offset);
-        ProcessPiece(offset, piece);
+        ProcessPiece(offset, piece, target);
       }
     }
   } catch (...) {
@@ -205,7 +213,7 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
   WriteMeters();
 }
 
-void IPlugLV2::ProcessPiece(int offset, int frames) {
+void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
   const std::size_t stride = static_cast<std::size_t>(BlockSize());
   double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
   double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
@@ -215,8 +223,21 @@ void IPlugLV2::ProcessPiece(int offset, int frames) {
     std::copy_n(mAudioIn[c] + offset, frames, inputs[c]);
   }
   ProcessDoubles(inputs, outputs, frames);
-  for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
-    std::transform(outputs[c], outputs[c] + frames, mAudioOut[c] + offset, HostSample);
+  if (mWet == target) {
+    for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
+      std::transform(outputs[c], outputs[c] + frames, mAudioOut[c] + offset, HostSample);
+    }
+    return;
+  }
+  // The host's bypass switch, without a click: the processed and the dry
+  // signal cross over in a straight line; the graph runs until the dry
+  // signal has taken over.
+  const double step = 1.0 / std::max(1.0, std::round(kBypassFadeSeconds * SampleRate()));
+  for (int i = 0; i < frames; ++i) {
+    mWet = target > mWet ? std::min(target, mWet + step) : std::max(target, mWet - step);
+    for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
+      mAudioOut[c][offset + i] = HostSample(mWet * outputs[c][i] + (1.0 - mWet) * inputs[c][i]);
+    }
   }
 }
 

@@ -27,6 +27,9 @@ public:
   static constexpr int kDefaultMaxBlock = 4096;
   // The largest piece the buffers are sized for, whatever the host says.
   static constexpr int kLargestMaxBlock = 1 << 20;
+  // How long the output takes to cross between the processed and the dry
+  // signal when the host switches lv2:enabled.
+  static constexpr double kBypassFadeSeconds = 0.01;
 
   IPlugLV2(const IPlugInstanceInfo& info, const IPlugConfig& config);
   ~IPlugLV2() override;
@@ -57,7 +60,8 @@ public:
 
 private:
   void ApplyControlChanges();
-  void ProcessPiece(int offset, int frames);
+  // target: 1 while the plug-in is enabled, 0 while bypassed.
+  void ProcessPiece(int offset, int frames, double target);
   void CopyThrough(std::uint32_t frames);
   void WriteMeters();
   void RestartGraph();
@@ -75,4 +79,10 @@ private:
   // Two inputs, then two outputs, BlockSize() frames each.
   std::unique_ptr<double[]> mConversion;
   bool mActivatedBefore = false;
+  // The processed signal's share of the output: 1 enabled, 0 bypassed, in
+  // between while the bypass switch fades.
+  double mWet = 1.0;
+  // False until the first run after an activation, which starts at the
+  // enabled port's state without a fade.
+  bool mFadeFromStart = false;
 };

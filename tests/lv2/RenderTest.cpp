@@ -148,18 +148,65 @@ TEST(Render, HostileControlValuesSoundAsTheirClampedValues) {
   }
 }
 
-TEST(Render, BypassPassesTheInputAndTheGraphResumesWhereItStopped) {
+// A steady input squashed and made up far from its own level: a hard bypass
+// switch would jump by the whole difference in one sample.
+TEST(Render, TheBypassSwitchCrossesOverInTenMillisecondsAndThenPassesTheInput) {
+  const int frames = 4410;
+  const std::vector<float> dc(2 * static_cast<std::size_t>(frames), 0.5f);
+  Instance lv2;
+  ASSERT_TRUE(lv2.Ready());
+  lv2.Param(kThreshold1) = lv2.Param(kThreshold2) = -40.0f;
+  lv2.Param(kRatio1) = lv2.Param(kRatio2) = 100.0f;
+  lv2.Param(kMakeup1) = lv2.Param(kMakeup2) = 20.0f;
+  const float processed = RunThrough(lv2, dc).back();
+  const double jump = std::abs(processed - 0.5);
+  ASSERT_GT(jump, 0.3);
+  for (float enabled : {0.0f, 1.0f}) {
+    SCOPED_TRACE(enabled);
+    lv2.Port("enabled") = enabled;
+    const std::vector<float> out = RunThrough(lv2, dc);
+    float previous = enabled == 0.0f ? processed : 0.5f;
+    double largestStep = 0.0;
+    for (int i = 0; i < frames; ++i) {
+      largestStep = std::max(largestStep, static_cast<double>(std::abs(out[static_cast<std::size_t>(i)] - previous)));
+      previous = out[static_cast<std::size_t>(i)];
+    }
+    EXPECT_LT(largestStep, jump / 400);
+    // 441 frames at 44.1 kHz; then the input bit for bit, or the processed
+    // signal (whose smoothers still creep towards their end).
+    const float settled = enabled == 0.0f ? 0.5f : processed;
+    const float tolerance = enabled == 0.0f ? 0.0f : static_cast<float>(jump * 1e-3);
+    EXPECT_GT(std::abs(out[439] - settled), tolerance);
+    for (int c = 0; c < 2; ++c) {
+      const auto first = out.begin() + c * frames;
+      EXPECT_TRUE(
+          std::all_of(first + 441, first + frames, [&](float s) { return std::abs(s - settled) <= tolerance; }));
+    }
+  }
+}
+
+// The graph does not advance while bypassed: switched on, it starts where
+// it stopped (here: new), and after the crossing sounds as if never stopped.
+TEST(Render, TheGraphResumesWhereTheBypassStoppedIt) {
   const std::vector<float> input = DrumInput(4096);
   Instance bypassed;
   Instance straight;
   ASSERT_TRUE(bypassed.Ready() && straight.Ready());
+  for (Instance* lv2 : {&bypassed, &straight}) lv2->Port("enabled") = 0.0f;
   for (Instance* lv2 : {&bypassed, &straight}) lv2->Param(kThreshold1) = -30.0f;
-  const std::vector<float> before = RunThrough(bypassed, input);
-  EXPECT_EQ(DifferingSamples(before, RunThrough(straight, input)), 0u);
-  bypassed.Port("enabled") = 0.0f;
-  EXPECT_EQ(DifferingSamples(RunThrough(bypassed, DrumInput(2048)), DrumInput(2048)), 0u);
+  EXPECT_EQ(DifferingSamples(RunThrough(bypassed, input), input), 0u);
   bypassed.Port("enabled") = kNaN;  // the port's default: enabled
-  EXPECT_EQ(DifferingSamples(RunThrough(bypassed, input), RunThrough(straight, input)), 0u);
+  straight.Port("enabled") = 1.0f;
+  const std::vector<float> resumed = RunThrough(bypassed, input);
+  const std::vector<float> expected = RunThrough(straight, input);
+  EXPECT_NE(DifferingSamples(resumed, expected), 0u);
+  for (std::size_t c = 0; c < 2; ++c) {
+    const auto from = [&](const std::vector<float>& v) {
+      return std::vector<float>(v.begin() + static_cast<std::ptrdiff_t>(c * 4096 + 441),
+                                v.begin() + static_cast<std::ptrdiff_t>((c + 1) * 4096));
+    };
+    EXPECT_EQ(DifferingSamples(from(resumed), from(expected)), 0u);
+  }
 }
 
 TEST(Render, ASecondActivationStartsAsANewInstance) {
