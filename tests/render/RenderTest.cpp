@@ -199,6 +199,32 @@ TEST_F(RenderFixture, DemoSignalIsDeterministicDrumMaterial) {
   EXPECT_NE(first.out.find("gain reduction"), std::string::npos) << first.out;
 }
 
+// A first run shows the compressor at work: with nothing set the demo takes
+// a named factory preset and says so; any setting of one's own starts from
+// the plug-in's defaults, which leave the demo untouched.
+TEST_F(RenderFixture, TheDemoAloneRendersAtAFactoryPresetAndSaysWhich) {
+  const auto figure = [](const std::string& text) {
+    const auto at = text.find("left largest ");
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + std::strlen("left largest "));
+  };
+  const auto unset = Render({});
+  ASSERT_EQ(unset.status, 0) << unset.err;
+  EXPECT_NE(unset.out.find("preset: \"Drum Bus Glue\" from the factory presets"), std::string::npos) << unset.out;
+  EXPECT_GT(figure(unset.out), 2.0) << unset.out;
+
+  const auto defaults = Render({"-o", "defaults.wav", "--set", "Dry/Wet=1"});
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  EXPECT_EQ(defaults.out.find("preset:"), std::string::npos) << defaults.out;
+  EXPECT_LT(figure(defaults.out), 0.1) << defaults.out;
+
+  // The same preset from its file gives the same bytes.
+  ASSERT_EQ(
+      Render({"-o", "from-file.wav", "--preset", FENDLE_SOURCE_DIR "/plugin/resources/presets/Drum Bus Glue.vstpreset"})
+          .status,
+      0);
+  EXPECT_EQ(Bytes(mDir / "from-file.wav"), Bytes(mDir / "fendle-demo.wav"));
+}
+
 TEST_F(RenderFixture, SummaryReportsLevelsAndGainReductionPerChannel) {
   WriteInput("in.wav", kFloatWav, 44100, 2, 44100);
   const auto quiet = Render({"in.wav", "q.wav"});

@@ -1,9 +1,13 @@
 #include "tools/render/RenderRecipe.h"
 
+#include "tools/render/DemoPreset.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/PresetFile.h"
 #include "tools/render/StateFile.h"
 #include "tools/vst3host/VstModule.h"
+#include "tools/vst3host/VstPresetFile.h"
+
+#include <iterator>
 
 namespace render {
 
@@ -24,10 +28,30 @@ RenderRecipe::RenderRecipe(const RenderOptions& options) : mOptions(options) {
     mPresetName = std::move(preset.name);
     mPresetSource = mOptions.presetPath;
   }
+  if (RendersTheDemoUnset()) TakeDemoPreset();
   for (const std::string& text : mOptions.settings) mSettings.push_back(ParameterSetting::Resolve(text, *mCatalogue));
 }
 
 RenderRecipe::~RenderRecipe() = default;
+
+bool RenderRecipe::RendersTheDemoUnset() const {
+  const RenderOptions& o = mOptions;
+  return o.inputPath.empty() && o.inputs.empty() && o.settings.empty() && o.statePath.empty() && o.presetPath.empty() &&
+         !o.listParams;
+}
+
+// Only for the plug-in the preset was made for; another module renders the
+// demo at its own defaults.
+void RenderRecipe::TakeDemoPreset() {
+  const std::vector<std::uint8_t> bytes(std::begin(kDemoPresetBytes), std::end(kDemoPresetBytes));
+  const ModuleIdentity& module = mCatalogue->Identity();
+  if (vst3host::VstPresetFile::Parse(bytes.data(), bytes.size()).classId != module.classId) return;
+  PresetFile::Loaded preset = PresetFile::Parse(bytes, "the demo's", module, mCatalogue->SaveState().size());
+  mState = std::move(preset.state);
+  mHasState = true;
+  mPresetName = std::move(preset.name);
+  mPresetSource = "the factory presets (the demo's setting; --set, --state or --preset give others)";
+}
 
 std::unique_ptr<PluginInstance> RenderRecipe::Start(double sampleRate, int maxBlock, bool doublePrecision) const {
   auto plugin = std::make_unique<PluginInstance>(mModule, mOptions.modulePath);

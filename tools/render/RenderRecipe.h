@@ -43,6 +43,10 @@ public:
   const std::string& PresetSource() const { return mPresetSource; }
 
 private:
+  // No input, no --set, --state or --preset: the demo at its factory preset.
+  bool RendersTheDemoUnset() const;
+  void TakeDemoPreset();
+
   RenderOptions mOptions;
   std::shared_ptr<const vst3host::VstModule> mModule;
   bool mHasState = false;
