@@ -48,14 +48,16 @@ GainCompressorFilter<T>::GainCompressorFilter(int channels)
       inverse_threshold(1.0),
       ratio(1.0),
       softness(0.0001),
-      gain_table(GAIN_TABLE_SIZE, 1.0),
-      entry_generation(GAIN_TABLE_SIZE, std::uint8_t{0}),
-      table_generation(0),
-      completed_entries(GAIN_TABLE_SIZE),
+      gain_table(GAIN_TABLE_SIZE),
+      entry_generation(GAIN_TABLE_SIZE),
+      table_generation(1),
+      completed_entries(0),
       reads_below_completed(false),
       table_form(TableForm::flat),
       gain_scale(0.0) {
-  // Ratio 1 is the flat curve the table was filled with: complete as it stands.
+  // The stamps start at 0 and the generation at 1: every entry of the flat
+  // curve is computed (as 1.0) when a sample first reads it, and the table's
+  // pages stay untouched until then.
 }
 
 template <typename T>
@@ -103,9 +105,9 @@ double GainCompressorFilter<T>::get_softness() const {
 }
 
 template <typename T>
-const std::vector<double>& GainCompressorFilter<T>::get_gain_table() const {
+std::span<const double> GainCompressorFilter<T>::get_gain_table() const {
   fill_entries(completed_entries, GAIN_TABLE_SIZE);
-  return gain_table;
+  return {gain_table.data(), gain_table.size()};
 }
 
 template <typename T>
@@ -128,7 +130,7 @@ void GainCompressorFilter<T>::rebuild_gain_table() {
     // Once in 255 changes the stamps would come round again: start them afresh
     // (128 KiB cleared, a few microseconds). One byte per entry keeps the
     // stamps small beside the table, in the cache and at construction.
-    std::fill(entry_generation.begin(), entry_generation.end(), std::uint8_t{0});
+    std::fill(entry_generation.data(), entry_generation.data() + GAIN_TABLE_SIZE, std::uint8_t{0});
     table_generation = 1;
   }
 }
@@ -164,7 +166,7 @@ void GainCompressorFilter<T>::fill_entries(int begin, int end) const {
       gains[i] = entry_value(i);
     }
   }
-  std::fill(entry_generation.begin() + begin, entry_generation.begin() + end, table_generation);
+  std::fill(entry_generation.data() + begin, entry_generation.data() + end, table_generation);
   if (begin <= completed_entries) {
     completed_entries = std::max(completed_entries, end);
   }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "dsp/TypedBaseFilter.h"
+#include "dsp/ZeroedArray.h"
 
 namespace Fendle {
 
@@ -30,7 +31,7 @@ public:
   double get_softness() const;
   // The whole table for the current settings; brings every entry not yet
   // computed up to date first, so, like the setters, not while compute runs.
-  const std::vector<double>& get_gain_table() const;
+  std::span<const double> get_gain_table() const;
 
 protected:
   // How the entries of the current settings are computed.
@@ -57,15 +58,16 @@ protected:
   double ratio;
   double softness;
   // Entry i is current when entry_generation[i] equals table_generation; both
-  // arrays are sized once, at construction. Mutable: filling in an entry does
-  // not change the curve the settings define.
-  mutable std::vector<double> gain_table;
-  mutable std::vector<std::uint8_t> entry_generation;
+  // arrays are sized once, at construction, and start as zero pages: the
+  // stamps of a new filter say that no entry is current, so only the pages
+  // of entries that blocks read ever become resident. Mutable: filling in an
+  // entry does not change the curve the settings define.
+  mutable ZeroedArray<double> gain_table;
+  mutable ZeroedArray<std::uint8_t> entry_generation;
   std::uint8_t table_generation;
   // Entries below this index are all current. While it is the table size
-  // (from construction until the first change, and after get_gain_table)
-  // lookups skip the stamp test. Filling in the rest on the audio thread
-  // would cost more than the test saves; instead each block that tests the
+  // (after get_gain_table until the next change) lookups skip the stamp test. Filling in the rest
+  // on the audio thread would cost more than the test saves; instead each block that tests the
   // stamps moves the mark up over the entries found current, and a block
   // that reads only entries below it needs no test.
   mutable int completed_entries;

@@ -19,7 +19,8 @@ TEST(GainCompressorFilterConcurrency, InstancesBuiltOnSeveralThreadsAtOnceGetThe
       Fendle::GainCompressorFilter<double> curve(1);
       curve.set_softness(0.01);
       curve.set_ratio(3.0);
-      tables[static_cast<std::size_t>(t)] = curve.get_gain_table();
+      const auto table = curve.get_gain_table();
+      tables[static_cast<std::size_t>(t)].assign(table.begin(), table.end());
     });
   }
   for (auto& thread : threads) {
@@ -28,8 +29,9 @@ TEST(GainCompressorFilterConcurrency, InstancesBuiltOnSeveralThreadsAtOnceGetThe
   Fendle::GainCompressorFilter<double> reference(1);
   reference.set_softness(0.01);
   reference.set_ratio(3.0);
+  const auto expected = reference.get_gain_table();
   for (const auto& table : tables) {
-    EXPECT_EQ(table, reference.get_gain_table());
+    EXPECT_EQ(table, std::vector<double>(expected.begin(), expected.end()));
   }
 }
 

@@ -8,10 +8,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include "dsp/GainTableKernels.h"
 #include "tests/dsp/FilterHarness.h"
@@ -24,6 +30,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kSize = Fendle::GainCompressorFilter<double>::GAIN_TABLE_SIZE;
+
+std::vector<double> as_vector(std::span<const double> table) {
+  return {table.begin(), table.end()};
+}
 static_assert(kSize <= Fendle::detail::kDecibelTermCount);
 
 // The curve as written, term by term, from l = 10·log10(i/64).
@@ -50,7 +60,7 @@ TEST(GainCompressorFilter, FreshCurveIsFlat) {
   EXPECT_EQ(c.curve.get_softness(), 0.0001);
   const auto& table = c.curve.get_gain_table();
   ASSERT_EQ(table.size(), static_cast<std::size_t>(kSize));
-  EXPECT_EQ(table, std::vector<double>(kSize, 1.0));
+  EXPECT_EQ(as_vector(table), std::vector<double>(kSize, 1.0));
   EXPECT_EQ(c.h.run({0.0, 0.5, 1.0, 100.0, 1e9, -3.0, kNaN}), std::vector<double>(7, 1.0));
 }
 
@@ -112,7 +122,7 @@ TEST(GainCompressorFilter, EveryTableEntryMatchesTheFormulaToOnePartInTenToTheTw
   }
   // Rebuilds stay inside the storage reserved at construction.
   EXPECT_EQ(curve.get_gain_table().data(), data_before);
-  EXPECT_EQ(curve.get_gain_table().capacity(), static_cast<std::size_t>(kSize));
+  EXPECT_EQ(curve.get_gain_table().size(), static_cast<std::size_t>(kSize));
 }
 
 // Values that would be undefined to truncate (NaN, infinities, beyond the int
@@ -159,7 +169,7 @@ TEST(GainCompressorFilter, RejectedSettingsLeaveTheCurveAsItWas) {
   curve.set_threshold(0.5);
   curve.set_ratio(4.0);
   curve.set_softness(0.01);
-  const std::vector<double> table = curve.get_gain_table();
+  const std::vector<double> table = as_vector(curve.get_gain_table());
   struct Case {
     const char* setter;
     double value;
@@ -194,10 +204,10 @@ TEST(GainCompressorFilter, RejectedSettingsLeaveTheCurveAsItWas) {
     EXPECT_EQ(curve.get_inverse_threshold(), 2.0);
     EXPECT_EQ(curve.get_ratio(), 4.0);
     EXPECT_EQ(curve.get_softness(), 0.01);
-    EXPECT_EQ(curve.get_gain_table(), table);
+    EXPECT_EQ(as_vector(curve.get_gain_table()), table);
   }
   curve.set_ratio(1.0);
-  EXPECT_EQ(curve.get_gain_table(), std::vector<double>(kSize, 1.0));
+  EXPECT_EQ(as_vector(curve.get_gain_table()), std::vector<double>(kSize, 1.0));
 }
 
 TEST(GainCompressorFilter, ChannelsShareTheCurveButNotTheirSignals) {
@@ -214,7 +224,7 @@ TEST(GainCompressorFilter, ChannelsShareTheCurveButNotTheirSignals) {
             (std::vector<double>{table[640], 1.0, 1.0, table[6400]}));
 }
 
-std::uint64_t table_hash(const std::vector<double>& table) {
+std::uint64_t table_hash(std::span<const double> table) {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes of every entry
   for (double v : table) {
     std::uint64_t b;
@@ -410,5 +420,34 @@ TEST(GainCompressorFilter, StampsComingRoundAgainDoNotReviveAnOldTable) {
   EXPECT_EQ(h.run({10.0, 100.0}),
             (std::vector<double>{eight.get_gain_table()[640], eight.get_gain_table()[6400]}));
 }
+
+#if defined(__linux__)
+std::int64_t page_faults_of_this_thread() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// A session holds hundreds of curves: a new one must not make its whole table
+// resident (288 pages of table and stamps) when its blocks read a few entries.
+TEST(GainCompressorFilter, NewCurvesMakeResidentOnlyThePagesTheirBlocksRead) {
+  constexpr int kCurves = 16;
+  const std::int64_t before = page_faults_of_this_thread();
+  std::vector<std::unique_ptr<Curve>> curves;
+  for (int k = 0; k < kCurves; ++k) {
+    curves.push_back(std::make_unique<Curve>());
+    curves.back()->curve.set_ratio(2.0);
+    for (int block = 0; block < 4; ++block) {
+      // Powers up to twice the threshold: entries 0 to 128.
+      curves.back()->h.run({0.0, 0.5, 1.0, 1.99, 0.25 * block});
+    }
+  }
+  const std::int64_t pages = page_faults_of_this_thread() - before;
+  EXPECT_LT(pages, 8 * kCurves);
+  EXPECT_EQ(curves.back()->h.run({1.0, 100.0}),
+            (std::vector<double>{curves[0]->curve.get_gain_table()[64],
+                                 curves[0]->curve.get_gain_table()[6400]}));
+}
+#endif
 
 }  // namespace
