@@ -26,6 +26,15 @@ protected:
 
   double attack;
   double release;
+
+private:
+  // Two smoothers' blocks in one loop, their chains side by side (the
+  // pass's paired compute); each gets the bits its own compute gives.
+  static void compute_pair(BaseFilter& first, BaseFilter& second, std::int64_t size) noexcept;
+  // Samples [n, size) of channel k, from the previous output `last`.
+  void smooth_from(std::size_t k, std::int64_t n, std::int64_t size, T last);
+
+  static const BaseFilter::PairedCompute paired;
 };
 
 }  // namespace Fendle

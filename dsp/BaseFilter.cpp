@@ -1,5 +1,6 @@
 #include "dsp/BaseFilter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -209,14 +210,84 @@ bool BaseFilter::append_pass_order(BaseFilter* filter, std::uint64_t pass,
   return true;
 }
 
-void BaseFilter::run_pass_order(const std::vector<BaseFilter*>& order, std::int64_t size) {
+namespace {
+
+bool reads_from(const std::vector<std::pair<int, BaseFilter*>>& connections,
+                const BaseFilter* source) {
+  return std::any_of(connections.begin(), connections.end(),
+                     [source](const auto& connection) { return connection.second == source; });
+}
+
+}  // namespace
+
+void BaseFilter::pair_pass_order(const std::vector<BaseFilter*>& order,
+                                 std::vector<PassStep>& steps) {
+  steps.clear();
+  for (BaseFilter* filter : order) {
+    steps.push_back({filter, nullptr, PassStep::Action::process});
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    BaseFilter* first = steps[i].filter;
+    const PairedCompute* paired = first->paired_compute;
+    if (paired == nullptr || steps[i].action != PassStep::Action::process ||
+        typeid(*first) != *paired->kind) {
+      continue;
+    }
+    for (std::size_t j = i + 1; j < steps.size(); ++j) {
+      BaseFilter* second = steps[j].filter;
+      // A filter reading the first one's output needs it computed where it
+      // stands: the first cannot wait beyond it. A filter depending on it
+      // further upstream reads something that does, in between.
+      if (reads_from(second->connections, first)) {
+        break;
+      }
+      if (steps[j].action == PassStep::Action::process && second->paired_compute == paired &&
+          typeid(*second) == *paired->kind && second->input_port_count == first->input_port_count &&
+          second->output_port_count == first->output_port_count) {
+        steps[i].action = PassStep::Action::prepare;
+        steps[j] = {second, first, PassStep::Action::finish_pair};
+        break;
+      }
+    }
+  }
+}
+
+void BaseFilter::run_pass_steps(const std::vector<PassStep>& steps, std::int64_t size) {
   // All marked before any processes, as the pulled pass leaves them when a
   // filter fails half-way.
-  for (BaseFilter* filter : order) {
-    filter->pending = true;
+  for (const PassStep& step : steps) {
+    step.filter->pending = true;
   }
-  for (BaseFilter* filter : order) {
-    filter->process_block(size, size);
+  std::size_t k = 0;
+  try {
+    for (; k < steps.size(); ++k) {
+      BaseFilter* filter = steps[k].filter;
+      switch (steps[k].action) {
+        case PassStep::Action::process: filter->process_block(size, size); break;
+        case PassStep::Action::prepare:
+          filter->prepare_inputs(size);
+          filter->prepare_outputs(size);
+          break;
+        case PassStep::Action::finish_pair:
+          filter->prepare_inputs(size);
+          filter->prepare_outputs(size);
+          filter->paired_compute->compute(*steps[k].partner, *filter, size);
+          steps[k].partner->pending = false;
+          filter->pending = false;
+          break;
+      }
+    }
+  } catch (...) {
+    // The pulled pass had computed every first filter of a pair that stands
+    // before the failing one; nothing in between reads it, so computing it
+    // now gives it the same block. Paired kinds' computes do not throw.
+    for (std::size_t j = 0; j < k; ++j) {
+      if (steps[j].action == PassStep::Action::prepare && steps[j].filter->pending) {
+        steps[j].filter->compute(size);
+        steps[j].filter->pending = false;
+      }
+    }
+    throw;
   }
 }
 

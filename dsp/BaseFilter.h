@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -88,9 +89,38 @@ protected:
   // more filters than `order` has room for without growing.
   static bool append_pass_order(BaseFilter* filter, std::uint64_t pass,
                                 std::vector<BaseFilter*>& order);
-  // One pass over an order made by append_pass_order, every filter asked for
-  // `size`: the same marking, processing and end state as the pulled pass.
-  static void run_pass_order(const std::vector<BaseFilter*>& order, std::int64_t size);
+  // How a kind of filter runs two of its filters in one call, so that work
+  // neither can overlap alone (a recursion's chain of dependent steps)
+  // interleaves: the kind's exact type, and a compute of both that leaves
+  // each exactly as its own compute would, bit for bit. A kind that has one
+  // sets `paired_compute` in its constructor; a class derived from it is
+  // never paired, as its compute may differ.
+  struct PairedCompute {
+    const std::type_info* kind;
+    void (*compute)(BaseFilter& first, BaseFilter& second, std::int64_t size) noexcept;
+  };
+
+  // One step of a replayed pass: a filter processed as in the pulled pass;
+  // or the first filter of a pair, whose inputs and outputs are prepared at
+  // its own place in the order; or the second, prepared where it stands and
+  // computed together with its `partner`.
+  struct PassStep {
+    enum class Action : std::uint8_t { process, prepare, finish_pair };
+    BaseFilter* filter;
+    BaseFilter* partner;
+    Action action;
+  };
+
+  // The steps for an order made by append_pass_order (`steps` has room for
+  // as many as `order` holds). Two filters of a kind with a paired compute
+  // run as one step when they have the same port counts and neither reads
+  // the other's output: the first is prepared where it stands and computed
+  // at the second's place, so no filter in between may read it either.
+  static void pair_pass_order(const std::vector<BaseFilter*>& order, std::vector<PassStep>& steps);
+  // One pass over those steps, every filter asked for `size`: the same
+  // marking, the same results and, when a filter fails, the same end state
+  // as the pulled pass.
+  static void run_pass_steps(const std::vector<PassStep>& steps, std::int64_t size);
   static void note_graph_change();
 
   bool pending;
@@ -109,6 +139,8 @@ protected:
   // Set whenever `connections` changes; the typed layer clears it once it
   // has worked out again which inputs it reads in place.
   bool connections_changed = true;
+  // Null for a kind that is never paired (see PairedCompute).
+  const PairedCompute* paired_compute = nullptr;
 };
 
 }  // namespace Fendle

@@ -7,6 +7,7 @@ namespace Fendle {
 PipelineGlobalSinkFilter::PipelineGlobalSinkFilter() : BaseFilter(0, 0) {
   // Made now, so that recording an order in a pass never allocates.
   pass_order.reserve(pass_order_capacity);
+  pass_steps.reserve(pass_order_capacity);
 }
 
 PipelineGlobalSinkFilter::~PipelineGlobalSinkFilter() = default;
@@ -39,6 +40,9 @@ void PipelineGlobalSinkFilter::make_pass_order(std::uint64_t version) {
     }
   }
   pass_order_usable = usable;
+  if (usable) {
+    pair_pass_order(pass_order, pass_steps);
+  }
 }
 
 void PipelineGlobalSinkFilter::compute(std::int64_t size) {
@@ -47,7 +51,7 @@ void PipelineGlobalSinkFilter::compute(std::int64_t size) {
     make_pass_order(version);
   }
   if (pass_order_usable) {
-    run_pass_order(pass_order, size);
+    run_pass_steps(pass_steps, size);
     return;
   }
   const std::uint64_t pass = next_pass();

@@ -44,10 +44,13 @@ private:
   void make_pass_order(std::uint64_t version);
 
   // The filters a pass processes, in its order, recorded for the graph as it
-  // was at `pass_order_version`. While nothing has changed a pass walks this
-  // list instead of marking and pulling through every connection again:
-  // the same filters process in the same order with the same sizes.
+  // was at `pass_order_version`. While nothing has changed a pass walks the
+  // steps made from it instead of marking and pulling through every
+  // connection again: the same filters process with the same sizes and
+  // give the same blocks, two independent filters of a paired kind (the
+  // compressor's smoothers) in one call.
   std::vector<BaseFilter*> pass_order;
+  std::vector<PassStep> pass_steps;
   std::uint64_t pass_order_version = 0;
   // False when the graph needs the general protocol (unequal or missing
   // rates, an unconnected port, too many filters).

@@ -160,6 +160,56 @@ TEST(AttackReleaseFilter, NonFiniteSamplesAnywhereInALongBlockGiveThePlainSteps)
   }
 }
 
+// Two smoothers side by side in one graph, as the compressor has them: the
+// global sink runs both in one call, their chains interleaved. Each must
+// still give its own plain steps, whatever the other meets, in blocks of
+// every length, a non-finite sample in either at any place of a group.
+TEST(AttackReleaseFilter, TwoSmoothersInOnePassEachGiveTheirOwnPlainSteps) {
+  constexpr std::size_t kFrames = 300;
+  for (std::size_t at = 0; at < 12; ++at) {
+    std::vector<double> channel[2] = {FendleTest::drum_like_signal(kFrames, 1, 7),
+                                      FendleTest::drum_like_signal(kFrames, 1, 8)};
+    for (auto& signal : channel) {
+      for (double& x : signal) {
+        x = 1.0 - 0.9 * x * x;
+      }
+    }
+    if (at > 0) {
+      channel[0][at * 23] = kNaN;
+      channel[1][at * 17 + 5] = at % 2 == 0 ? kInf : -kInf;
+    }
+    Harness h(2, 2);
+    Fendle::AttackReleaseFilter<double> smoothers[2] = {Fendle::AttackReleaseFilter<double>(1),
+                                                        Fendle::AttackReleaseFilter<double>(1)};
+    const double attack[2] = {0.6, 0.999};
+    const double release[2] = {0.8, 0.98};
+    const double initial[2] = {1.0, 0.0};
+    std::vector<double> interleaved;
+    for (std::size_t n = 0; n < kFrames; ++n) {
+      interleaved.push_back(channel[0][n]);
+      interleaved.push_back(channel[1][n]);
+    }
+    for (int k = 0; k < 2; ++k) {
+      set_rates({&smoothers[k]}, 44100);
+      smoothers[k].set_attack(attack[k]);
+      smoothers[k].set_release(release[k]);
+      smoothers[k].set_initial_output_history(initial[k]);
+      smoothers[k].connect_input(0, &h.input, k);
+      h.output.connect_input(k, &smoothers[k], 0);
+    }
+    const auto out =
+        h.run(interleaved, FendleTest::random_blocks(static_cast<unsigned>(at), 40, 37));
+    for (int k = 0; k < 2; ++k) {
+      std::vector<double> mine;
+      for (std::size_t n = 0; n < kFrames; ++n) {
+        mine.push_back(out[2 * n + static_cast<std::size_t>(k)]);
+      }
+      EXPECT_EQ(bits(mine), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
+          << "smoother " << k << ", case " << at;
+    }
+  }
+}
+
 // A gain smoother started at unity passes unity through from the first
 // sample, and starts there again after a rate change, not where it stopped.
 TEST(AttackReleaseFilter, StartsFromItsInitialHistoryAfterConstructionAndEveryRateChange) {

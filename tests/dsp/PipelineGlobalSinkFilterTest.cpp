@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "dsp/InPointerFilter.h"
@@ -213,6 +215,147 @@ TEST(PipelineGlobalSinkFilter, FilterFailingInARepeatedPassLeavesItAndLaterOnesP
   EXPECT_EQ(middle.computes, 2);
   EXPECT_EQ(end.computes, 2);
   EXPECT_EQ(other.computes, 2);
+}
+
+// A kind of filter with a paired compute that shows where the pass ran it:
+// "(" and ")" around the two filters' own computes. Its buffers can be made
+// to fail, as an allocation can; a paired kind's compute never throws.
+class PairingProbe : public ProbeFilter {
+public:
+  PairingProbe(int ins, int outs, std::vector<std::string>* log, std::string name)
+      : ProbeFilter(ins, outs, log, std::move(name)), log_(log) {
+    paired_compute = &pairing;
+  }
+  bool fail = false;
+
+protected:
+  void prepare_outputs(std::int64_t size) override {
+    if (fail) {
+      throw std::runtime_error("failed");
+    }
+    ProbeFilter::prepare_outputs(size);
+  }
+
+private:
+  static void compute_both(Fendle::BaseFilter& a, Fendle::BaseFilter& b,
+                           std::int64_t size) noexcept {
+    auto& first = static_cast<PairingProbe&>(a);
+    auto& second = static_cast<PairingProbe&>(b);
+    first.log_->push_back("(");
+    first.compute(size);
+    second.compute(size);
+    first.log_->push_back(")");
+  }
+  static const PairedCompute pairing;
+
+  std::vector<std::string>* log_;
+};
+
+const PairingProbe::PairedCompute PairingProbe::pairing = {&typeid(PairingProbe),
+                                                           &PairingProbe::compute_both};
+
+// A class derived from a paired kind, whose compute the kind's pair would skip.
+class DerivedPairingProbe : public PairingProbe {
+public:
+  using PairingProbe::PairingProbe;
+};
+
+// The replayed pass runs two independent filters of a paired kind in one call,
+// at the second one's place; the pulled pass (and any graph where one of the
+// two reads the other, directly or through a filter in between) runs them one
+// by one. Either way every filter gets the block the pulled pass gives it.
+TEST(PipelineGlobalSinkFilter, RepeatedPassesPairIndependentFiltersOfAPairedKind) {
+  std::vector<std::string> log;
+  ProbeFilter source(0, 1, &log, "source");
+  PairingProbe one(1, 1, &log, "one");
+  ProbeFilter between(1, 1, &log, "between");
+  PairingProbe two(1, 1, &log, "two");
+  ProbeFilter end(3, 1, &log, "end");
+  one.connect_input(0, &source, 0);
+  between.connect_input(0, &source, 0);
+  two.connect_input(0, &source, 0);
+  end.connect_input(0, &one, 0);
+  end.connect_input(1, &between, 0);
+  end.connect_input(2, &two, 0);
+  Fendle::PipelineGlobalSinkFilter sink;
+  sink.add_filter(&end);
+  set_rates({&source, &one, &between, &two, &end, &sink}, 44100);
+  const auto pass = [&](std::int64_t size) {
+    log.clear();
+    sink.run(size);
+    return log;
+  };
+  using Log = std::vector<std::string>;
+  // The pulled pass: unequal rates on a filter outside the two make the sink pull.
+  end.set_input_rate(22050);
+  EXPECT_EQ(pass(8), (Log{"source", "one", "between", "two", "end"}));
+  end.set_input_rate(44100);
+  EXPECT_EQ(pass(8), (Log{"source", "between", "(", "one", "two", ")", "end"}));
+  EXPECT_EQ(pass(4), (Log{"source", "between", "(", "one", "two", ")", "end"}));
+  EXPECT_EQ(two.in(0), source.out(0));
+  EXPECT_EQ(end.in(0), one.out(0));
+  EXPECT_EQ(one.computed, 4);
+
+  // The filter in between reads the first: the first runs where it stands.
+  between.connect_input(0, &one, 0);
+  EXPECT_EQ(pass(8), (Log{"source", "one", "between", "two", "end"}));
+  // The second reads the first through the one in between.
+  two.connect_input(0, &between, 0);
+  EXPECT_EQ(pass(8), (Log{"source", "one", "between", "two", "end"}));
+  // The second reads the first directly.
+  between.connect_input(0, &source, 0);
+  two.connect_input(0, &one, 0);
+  EXPECT_EQ(pass(8), (Log{"source", "one", "between", "two", "end"}));
+  // Independent again.
+  two.connect_input(0, &source, 0);
+  EXPECT_EQ(pass(8), (Log{"source", "between", "(", "one", "two", ")", "end"}));
+
+  // Filters of a class derived from the kind are never paired.
+  DerivedPairingProbe three(1, 1, &log, "three");
+  DerivedPairingProbe four(1, 1, &log, "four");
+  set_rates({&three, &four}, 44100);
+  three.connect_input(0, &source, 0);
+  four.connect_input(0, &source, 0);
+  end.connect_input(0, &three, 0);
+  end.connect_input(2, &four, 0);
+  EXPECT_EQ(pass(8), (Log{"source", "three", "between", "four", "end"}));
+}
+
+// A filter failing between the two filters of a pair: the first had run in
+// the pulled pass, so it has run here too, once, and is not pending.
+TEST(PipelineGlobalSinkFilter, FilterFailingInsideAPairLeavesThePulledPassState) {
+  std::vector<std::string> log;
+  ProbeFilter source(0, 1, &log, "source");
+  PairingProbe one(1, 1, &log, "one");
+  FailingProbe between(1, 1, &log, "between");
+  PairingProbe two(1, 1, &log, "two");
+  ProbeFilter end(3, 1, &log, "end");
+  one.connect_input(0, &source, 0);
+  between.connect_input(0, &source, 0);
+  two.connect_input(0, &source, 0);
+  end.connect_input(0, &one, 0);
+  end.connect_input(1, &between, 0);
+  end.connect_input(2, &two, 0);
+  Fendle::PipelineGlobalSinkFilter sink;
+  sink.add_filter(&end);
+  set_rates({&source, &one, &between, &two, &end, &sink}, 44100);
+  sink.run(8);
+  for (bool* fail : {&between.fail, &two.fail}) {
+    SCOPED_TRACE(fail == &two.fail ? "the second fails" : "the filter in between fails");
+    const int computes = one.computes;
+    *fail = true;
+    EXPECT_THROW(sink.run(8), std::runtime_error);
+    *fail = false;
+    EXPECT_EQ(one.computes, computes + 1);
+    EXPECT_FALSE(source.is_pending());
+    EXPECT_FALSE(one.is_pending());
+    EXPECT_EQ(between.is_pending(), fail == &between.fail);
+    EXPECT_TRUE(two.is_pending());
+    EXPECT_TRUE(end.is_pending());
+    sink.run(8);
+    EXPECT_EQ(one.computes, computes + 2);
+    EXPECT_FALSE(end.is_pending());
+  }
 }
 
 }  // namespace
