@@ -3,8 +3,8 @@
 // each on its own track's signal. Reports the time per frame and instance,
 // and the memory each instance keeps resident.
 
-#include "bench/module/FloatFeed.h"
 #include "bench/module/ModuleInstance.h"
+#include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/ParameterChanges.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +30,50 @@ extern char** environ;
 
 namespace {
 
-using FendleBench::FloatFeed;
 using FendleBench::ModuleInstance;
 
 // A quarter of a second per track: one drum hit and its tail, long enough
 // that no two tracks play the same samples in a period.
 constexpr std::int64_t kTrackFrames = 11025;
 
+// One track of the session: its own signal, read a block further every
+// period, and the period's output buffer, which the host hands the insert
+// every period again (and then mixes, which is not timed).
+class Track {
+public:
+  Track(int frames, unsigned seed)
+      : mFrames(frames),
+        mSignal(FendleTest::drum_like_signal(kTrackFrames, 2, seed, FendleTest::SampleLayout::channel_major, 11025,
+                                             2000.0)),
+        mIn(mSignal.size()),
+        mOut(2 * static_cast<std::size_t>(frames)) {
+    std::transform(mSignal.begin(), mSignal.end(), mIn.begin(), [](double v) { return static_cast<float>(v); });
+    mSignal.clear();
+    mSignal.shrink_to_fit();
+  }
+
+  void Next(float** inputs, float** outputs) {
+    if (mPosition + mFrames > kTrackFrames) mPosition = 0;
+    for (int c = 0; c < 2; ++c) {
+      inputs[c] = mIn.data() + c * kTrackFrames + mPosition;
+      outputs[c] = mOut.data() + c * mFrames;
+    }
+    mPosition += mFrames;
+  }
+
+private:
+  std::int64_t mFrames;
+  std::vector<double> mSignal;
+  std::vector<float> mIn;
+  std::vector<float> mOut;
+  std::int64_t mPosition = 0;
+};
+
 class Session {
 public:
   Session(int instances, int frames) : mFrames(frames) {
-    mFeeds.reserve(static_cast<std::size_t>(instances));
-    for (int i = 0; i < instances; ++i) mFeeds.emplace_back(kTrackFrames, static_cast<unsigned>(i + 1));
+    mTracks.reserve(static_cast<std::size_t>(instances));
+    for (int i = 0; i < instances; ++i) mTracks.emplace_back(frames, static_cast<unsigned>(i + 1));
   }
 
   void AddInstances(int count) {
@@ -52,7 +85,7 @@ public:
     float* in[2];
     float* out[2];
     for (std::size_t i = 0; i < mInstances.size(); ++i) {
-      mFeeds[i].Next(mFrames, in, out);
+      mTracks[i].Next(in, out);
       if (mInstances[i]->Process(in, out, mFrames, &mChanges) != vst3::kResultOk) {
         throw std::runtime_error("an instance refused a block");
       }
@@ -66,7 +99,7 @@ public:
 
 private:
   int mFrames;
-  std::vector<FloatFeed> mFeeds;
+  std::vector<Track> mTracks;
   std::vector<std::unique_ptr<ModuleInstance>> mInstances;
   vst3host::ParameterChanges mChanges;
 };
