@@ -89,7 +89,7 @@ VstPreset VstPresetFile::Parse(const std::uint8_t* data, std::size_t size) {
       preset.controller.assign(begin, end);
       preset.hasController = true;
     } else if (entry.id == "Info" && !seenInfo) {
-      preset.metaInfo.assign(reinterpret_cast<const char*>(begin), entry.size);
+      preset.metaInfo.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(entry.size));
       seenInfo = true;
     }
   }
