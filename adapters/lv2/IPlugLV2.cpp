@@ -99,6 +99,45 @@ bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features
 
 const Lv2PortLayout& IPlugLV2::Ports() const { return mPorts; }
 
+void IPlugLV2::InstantiateUi(Lv2UiSink* sink, int nMeters) {
+  mPorts = Lv2PortLayout(NParams(), std::max(nMeters, 0));
+  RestorePreset(0);
+  mUiSink = sink;
+}
+
+void IPlugLV2::ShowControlValue(int paramIdx, float portValue) {
+  PluginParam* param = ParamAt(paramIdx);
+  if (!param || static_cast<float>(param->PlainValue()) == portValue) {
+    return;
+  }
+  std::scoped_lock lock(Mutex());
+  param->SetPlain(ControlValue(paramIdx, portValue));
+  if (HasEditor()) {
+    SetControlFromPlug(paramIdx, param->NormalizedValue());
+  }
+  NotifyParamChanged(paramIdx);
+}
+
+void IPlugLV2::BeginInformHostOfParamChange(int paramIdx) {
+  if (mUiSink && ParamAt(paramIdx)) {
+    mUiSink->Touch(paramIdx, true);
+  }
+}
+
+void IPlugLV2::EndInformHostOfParamChange(int paramIdx) {
+  if (mUiSink && ParamAt(paramIdx)) {
+    mUiSink->Touch(paramIdx, false);
+  }
+}
+
+// Ports carry plain values: the edit's normalised value went into the
+// parameter already.
+void IPlugLV2::InformHostOfParamChange(int paramIdx, double) {
+  if (mUiSink) {
+    mUiSink->Write(paramIdx, static_cast<float>(ParamAt(paramIdx)->PlainValue()));
+  }
+}
+
 void IPlugLV2::ConnectPort(std::uint32_t port, void* data) {
   for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
     if (port == Lv2PortLayout::AudioIn(c)) {

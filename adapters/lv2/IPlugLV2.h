@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/lv2/Lv2PortLayout.h"
+#include "adapters/lv2/Lv2UiSink.h"
 #include "framework/IPlugBase.h"
 
 #include <lv2/core/lv2.h>
@@ -54,9 +55,24 @@ public:
   LV2_State_Status SaveState(LV2_State_Store_Function store, LV2_State_Handle handle);
   LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
+  // The UI side. An LV2 UI is an instance of its own that reaches the DSP
+  // instance only through ports: it starts at the defaults, shows the values
+  // the host sends and sends its editor's edits to the sink.
+  void InstantiateUi(Lv2UiSink* sink, int nMeters);
+  // A control input's value from the host (port_event): set, shown, handled.
+  // The host's echo of the UI's own edit changes nothing.
+  void ShowControlValue(int paramIdx, float portValue);
+
+  // Editor gestures of a UI instance, to the sink. UI thread.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+
   // The value a control input is taken as: a NaN gives the default, anything
   // else is limited to the range, a switch is rounded to 0 or 1.
   double ControlValue(int index, float portValue) const;
+
+protected:
+  void InformHostOfParamChange(int paramIdx, double normalized) override;
 
 private:
   void ApplyControlChanges();
@@ -67,6 +83,7 @@ private:
   void RestartGraph();
 
   Lv2PortLayout mPorts;
+  Lv2UiSink* mUiSink = nullptr;
   LV2_URID mChunkType = 0;
   LV2_URID mStateKey = 0;
   const float* mAudioIn[Lv2PortLayout::kNumChannels] = {};

@@ -115,6 +115,21 @@ void MeterPort(std::ostream& out, std::uint32_t index, const char* name) {
       << "        units:unit units:db\n    ]";
 }
 
+// The ports whose values the UI wants to hear of: every control input and
+// the meters.
+std::string UiNotifications(const Lv2Registration& reg, const Lv2PortLayout& ports, const IPlugBase& plug) {
+  std::ostringstream out;
+  for (int i = 0; i < plug.NParams(); ++i) {
+    out << (i > 0 ? " , " : "") << "[ ui:plugin <" << reg.uri << "> ; lv2:symbol "
+        << Literal(Lv2Turtle::Symbol(plug.ParamAt(i)->Name()).c_str()) << " ; ui:protocol ui:floatProtocol ]";
+  }
+  for (int m = 0; m < ports.NMeters(); ++m) {
+    out << " , [ ui:plugin <" << reg.uri << "> ; lv2:symbol " << Literal(Lv2Turtle::Symbol(reg.meterNames[m]).c_str())
+        << " ; ui:protocol ui:floatProtocol ]";
+  }
+  return out.str();
+}
+
 }  // namespace
 
 std::string Lv2Turtle::Symbol(const char* name) {
@@ -160,6 +175,10 @@ std::string Lv2Turtle::Manifest(const Lv2Registration& reg) {
   out << kPrefixes << "<" << reg.uri << ">\n"
       << "    a lv2:Plugin ;\n"
       << "    lv2:binary <" << reg.binary << "> ;\n"
+      << "    rdfs:seeAlso <" << PluginFile(reg) << "> .\n\n"
+      << "<" << Lv2Uris::Ui(reg.uri) << ">\n"
+      << "    a ui:X11UI ;\n"
+      << "    ui:binary <" << reg.uiBinary << "> ;\n"
       << "    rdfs:seeAlso <" << PluginFile(reg) << "> .\n";
   for (int p = 0; p < reg.nPresets; ++p) {
     out << "\n<" << PresetUri(reg, p) << ">\n"
@@ -206,6 +225,7 @@ std::string Lv2Turtle::Plugin(const Lv2Registration& reg, const IPlugBase& plug)
       << "    lv2:optionalFeature lv2:hardRTCapable , opts:options ;\n"
       << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
       << "    lv2:extensionData state:interface ;\n"
+      << "    ui:ui <" << Lv2Uris::Ui(reg.uri) << "> ;\n"
       << "    lv2:port ";
   const char* const channelNames[2][2] = {{"Left input", "Right input"}, {"Left output", "Right output"}};
   const char* const channelSymbols[2][2] = {{"in_l", "in_r"}, {"out_l", "out_r"}};
@@ -226,6 +246,14 @@ std::string Lv2Turtle::Plugin(const Lv2Registration& reg, const IPlugBase& plug)
     out << " , ";
     MeterPort(out, ports.Meter(m), reg.meterNames[m]);
   }
-  out << " .\n";
+  out << " .\n\n";
+  // The UI needs the host's window and idle calls; it sizes itself and
+  // brackets its edits with touch gestures where the host offers them.
+  out << "<" << Lv2Uris::Ui(reg.uri) << ">\n"
+      << "    a ui:X11UI ;\n"
+      << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+      << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+      << "    lv2:extensionData ui:idleInterface ;\n"
+      << "    ui:portNotification " << UiNotifications(reg, ports, plug) << " .\n";
   return out.str();
 }

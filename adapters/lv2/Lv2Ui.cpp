@@ -1,0 +1,83 @@
+#include "adapters/lv2/Lv2Ui.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+namespace {
+
+// The newest child of parent: the window the editor has just made in it
+// (X keeps children in stacking order, the newest on top).
+unsigned long NewestChild(unsigned long parent) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    return 0;
+  }
+  Window root = 0;
+  Window up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  unsigned long child = 0;
+  if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0) {
+    child = children[count - 1];
+  }
+  if (children) {
+    XFree(children);
+  }
+  XCloseDisplay(display);
+  return child;
+}
+
+}  // namespace
+
+Lv2Ui::Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host, int nMeters) : mPlug(std::move(plug)), mHost(host) {
+  mPlug->InstantiateUi(this, nMeters);
+}
+
+Lv2Ui::~Lv2Ui() {
+  if (mOpen && mPlug->HasEditor()) {
+    mPlug->GetEditor()->CloseWindow();
+  }
+}
+
+bool Lv2Ui::Open(void* parent) {
+  IEditor* editor = mPlug->GetEditor();
+  if (!editor || !parent || !editor->OpenWindow(parent, &mLoop)) {
+    return false;
+  }
+  mOpen = true;
+  mWidget = NewestChild(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent)));
+  if (mHost.resize && mHost.resize->ui_resize) {
+    mHost.resize->ui_resize(mHost.resize->handle, editor->Width(), editor->Height());
+  }
+  return true;
+}
+
+// NOLINTNEXTLINE(performance-no-int-to-ptr): LV2 hosts take an X11 UI's XID in the pointer.
+void* Lv2Ui::Widget() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWidget)); }
+
+void Lv2Ui::PortEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
+  const Lv2PortLayout& ports = mPlug->Ports();
+  // Control ports only, as floats; the meters arrive the same way.
+  if (format != 0 || size != sizeof(float) || !buffer || port < ports.Param(0) || port >= ports.Enabled()) {
+    return;
+  }
+  mPlug->ShowControlValue(static_cast<int>(port - ports.Param(0)), *static_cast<const float*>(buffer));
+}
+
+int Lv2Ui::Idle() {
+  mLoop.Idle();
+  return 0;
+}
+
+void Lv2Ui::Touch(int paramIdx, bool grabbed) {
+  if (mHost.touch && mHost.touch->touch) {
+    mHost.touch->touch(mHost.touch->handle, mPlug->Ports().Param(paramIdx), grabbed);
+  }
+}
+
+void Lv2Ui::Write(int paramIdx, float plainValue) {
+  if (mHost.write) {
+    mHost.write(mHost.controller, mPlug->Ports().Param(paramIdx), sizeof(float), 0, &plainValue);
+  }
+}
