@@ -5,18 +5,15 @@ class IGraphics;
 class IEditorDelegate;
 
 // The compressor's editor: a background picture, thirteen knobs and four
-// switches on 645 x 200 pixels, each control bound to one parameter.
+// switches, each control bound to one parameter, where EditorLayout puts them.
 class CompressorEditor {
 public:
-  static constexpr int kWidth = 645;
-  static constexpr int kHeight = 200;
   static constexpr int kFps = 25;
   // The module's PNG resources.
   static constexpr int kBackgroundId = 101;
   static constexpr int kKnobId = 102;         // lights from the minimum to the pointer
   static constexpr int kCentredKnobId = 103;  // lights from the top centre to the pointer
   static constexpr int kSwitchId = 104;
-  static constexpr int kKnobFrames = 43;
   static constexpr int kNumChannel2Controls = 6;
 
   // A new editor (the caller owns it) with its 18 controls in attachment

@@ -11,6 +11,7 @@
 #include "dsp/PowerFilter.h"
 #include "dsp/SumFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "plugin/CompressorParam.h"
 #include "plugin/PluginAdapter.h"
 
 class IControl;
@@ -23,27 +24,9 @@ class IGraphics;
 // rewire and reconfigure it.
 class FendleStereoCompressor : public PluginAdapter {
 public:
-  // The index is also the host's parameter ID and the slot in the stored state.
-  enum Param {
-    kMiddleSide,
-    kLinkChannels,
-    kEnableChannel1,
-    kEnableChannel2,
-    kAttack1,
-    kRelease1,
-    kThreshold1,
-    kRatio1,
-    kSoftness1,
-    kMakeup1,
-    kAttack2,
-    kRelease2,
-    kThreshold2,
-    kRatio2,
-    kSoftness2,
-    kMakeup2,
-    kDryWet,
-    kNumParams
-  };
+  // The parameters' indices, also the host's IDs and the stored state's slots.
+  using Param = CompressorParam::Index;
+  using enum CompressorParam::Index;
   static constexpr int kNumChannel2Controls = 6;
 
   // Called by the module's creation function under the module's creation mutex.

@@ -1,8 +1,8 @@
 # Draws the images twice into fresh folders and fails unless every file
-# comes out byte for byte the same: the committed images must be
-# reproducible from the generator alone.
-#   cmake -DGENERATOR=<fendle-artwork> -DWORK=<folder> -P Reproducible.cmake
-set(images Background.png KNB02uni43.png KNB02bi43.png Switch.png)
+# comes out byte for byte the same in both runs and as committed: the
+# committed images must be what the generator draws from the layout today.
+#   cmake -DGENERATOR=<fendle-artwork> -DWORK=<folder> -DCOMMITTED=<folder> -P Reproducible.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 foreach(run a b)
   file(MAKE_DIRECTORY "${WORK}/${run}")
@@ -11,11 +11,26 @@ foreach(run a b)
     message(FATAL_ERROR "fendle-artwork failed: ${status}")
   endif()
 endforeach()
-foreach(image IN LISTS images)
+file(GLOB drawn RELATIVE "${WORK}/a" "${WORK}/a/*.png")
+file(GLOB committed RELATIVE "${COMMITTED}" "${COMMITTED}/*.png")
+if(NOT drawn)
+  message(FATAL_ERROR "fendle-artwork drew no image")
+endif()
+foreach(image IN LISTS committed)
+  if(NOT image IN_LIST drawn)
+    message(FATAL_ERROR "${image} is committed but the generator does not draw it")
+  endif()
+endforeach()
+foreach(image IN LISTS drawn)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/a/${image}" "${WORK}/b/${image}"
                   RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
     message(FATAL_ERROR "${image} differs between two runs")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/a/${image}" "${COMMITTED}/${image}"
+                  RESULT_VARIABLE stale)
+  if(NOT stale EQUAL 0)
+    message(FATAL_ERROR "${image} as drawn differs from the committed one: remake the images (./fendle artwork)")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${WORK}")

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
-#include "tools/artwork/EditorLayout.h"
 #include "tools/artwork/Font.h"
 #include "tools/artwork/PngFile.h"
 
 namespace artwork {
 namespace {
 
-namespace lay = layout;
+using lay = EditorLayout;
 
 class Image {
 public:
@@ -87,20 +87,23 @@ void EditorPreview::Write(const std::string& path, bool linked) const {
   cairo_set_source_surface(cr, panel.Surface(), 0, 0);
   cairo_paint(cr);
   int index = 0;
-  for (const auto& knob : lay::kKnobs) {
+  for (const auto& knob : lay::kControls) {
+    if (knob.kind == lay::kSwitch) continue;
     const KnobValue value = linked ? kWidest[index] : kDefaults[index];
-    const bool channel2 = knob.top > 100 && !knob.bipolar;
+    const bool bipolar = knob.kind == lay::kCentredKnob;
+    const bool channel2 = knob.top > 100 && !bipolar;
     const double alpha = linked && channel2 ? 0.25 : 1.0;
     const int frame = static_cast<int>(std::lround((lay::kKnobFrames - 1) * value.normalised));
-    DrawFrame(cr, knob.bipolar ? bi.Surface() : uni.Surface(), frame, lay::kKnobSize, knob.left, knob.top, alpha);
-    if (knob.showsValue) {
+    DrawFrame(cr, bipolar ? bi.Surface() : uni.Surface(), frame, lay::kKnobSize, knob.left, knob.top, alpha);
+    if (knob.kind == lay::kValueKnob) {
       const double stripTop = knob.top + lay::kValueKnobHeight - lay::kValueStripHeight;
       DrawValueText(cr, mBold, value.text, knob.left + lay::kKnobSize / 2.0, stripTop, alpha);
     }
     ++index;
   }
   index = 0;
-  for (const auto& place : lay::kSwitches) {
+  for (const auto& place : lay::kControls) {
+    if (place.kind != lay::kSwitch) continue;
     const bool on = linked ? kSwitchesLinked[index] : kSwitchDefaults[index];
     DrawFrame(cr, slide.Surface(), on ? 1 : 0, lay::kSwitchHeight, place.left, place.top, 1.0);
     ++index;

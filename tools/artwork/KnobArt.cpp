@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
-#include "tools/artwork/EditorLayout.h"
 #include "tools/artwork/Palette.h"
 
 namespace artwork {
@@ -15,7 +15,7 @@ namespace pal = palette;
 constexpr int kLights = 21;  // one every 15 degrees, one of them at the top centre
 constexpr double kStartDegrees = -150.0;
 constexpr double kSweepDegrees = 300.0;
-constexpr double kCentre = layout::kKnobSize / 2.0;
+constexpr double kCentre = EditorLayout::kKnobSize / 2.0;
 constexpr double kLightRadius = 18.3;
 constexpr double kBodyRadius = 14.4;
 constexpr double kCapRadius = 10.0;
@@ -242,13 +242,13 @@ void KnobArt::DrawFrame(cairo_t* cr, double position) const {
 
 void KnobArt::Draw(Canvas& strip) const {
   cairo_t* cr = strip.Context();
-  for (int frame = 0; frame < layout::kKnobFrames; ++frame) {
+  for (int frame = 0; frame < EditorLayout::kKnobFrames; ++frame) {
     cairo_save(cr);
-    cairo_translate(cr, 0, frame * layout::kKnobSize);
+    cairo_translate(cr, 0, frame * EditorLayout::kKnobSize);
     // Nothing of one frame, not even a glow, may reach into the next.
-    cairo_rectangle(cr, 0, 0, layout::kKnobSize, layout::kKnobSize);
+    cairo_rectangle(cr, 0, 0, EditorLayout::kKnobSize, EditorLayout::kKnobSize);
     cairo_clip(cr);
-    DrawFrame(cr, static_cast<double>(frame) / (layout::kKnobFrames - 1));
+    DrawFrame(cr, static_cast<double>(frame) / (EditorLayout::kKnobFrames - 1));
     cairo_restore(cr);
   }
   strip.Check();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
-#include "tools/artwork/EditorLayout.h"
 #include "tools/artwork/Font.h"
 #include "tools/artwork/Palette.h"
 #include "tools/artwork/Rng.h"
@@ -13,7 +13,7 @@
 namespace artwork {
 namespace {
 
-namespace lay = layout;
+using lay = EditorLayout;
 namespace pal = palette;
 
 constexpr double kCaptionSize = 11.0;
@@ -189,8 +189,8 @@ void DrawValueWindow(cairo_t* cr, double cx, double top, double bottom) {
 }
 
 void DrawValueWindows(cairo_t* cr) {
-  for (const auto& knob : lay::kKnobs) {
-    if (!knob.showsValue) continue;
+  for (const auto& knob : lay::kControls) {
+    if (knob.kind != lay::kValueKnob) continue;
     const double cx = knob.left + lay::kKnobSize / 2.0;
     const double bottom = knob.top + lay::kValueKnobHeight;
     DrawValueWindow(cr, cx, bottom - lay::kValueStripHeight, bottom);
@@ -232,12 +232,13 @@ void PanelArt::DrawTitle(Canvas& canvas) const {
 
 void PanelArt::DrawKnobCaptions(Canvas& canvas) const {
   TextPainter text(canvas.Context(), mBold);
-  for (const auto& knob : lay::kKnobs) {
+  for (const auto& knob : lay::kControls) {
+    if (knob.kind == lay::kSwitch) continue;
     const double cx = knob.left + lay::kKnobSize / 2.0;
     double baseline = knob.top < 100 ? kUpperCaptionBaseline : kLowerCaptionBaseline;
-    if (knob.bipolar) baseline = knob.top + lay::kKnobSize + 13.5;
+    if (knob.kind == lay::kCentredKnob) baseline = knob.top + lay::kKnobSize + 13.5;
     text.DrawCentred(knob.caption, kCaptionSize, cx, baseline, pal::kCaption);
-    if (knob.showsValue || knob.bipolar) continue;
+    if (knob.kind != lay::kKnob) continue;
     // The two ends of the softness knob's travel, over the ends of its caption.
     const double half = text.InkWidth(knob.caption, kCaptionSize) / 2;
     const double marks = baseline - 18.0;
@@ -248,7 +249,8 @@ void PanelArt::DrawKnobCaptions(Canvas& canvas) const {
 
 void PanelArt::DrawSwitchCaptions(Canvas& canvas) const {
   TextPainter text(canvas.Context(), mBold);
-  for (const auto& place : lay::kSwitches) {
+  for (const auto& place : lay::kControls) {
+    if (place.kind != lay::kSwitch) continue;
     const double cx = place.left + lay::kSwitchWidth / 2.0;
     const double baseline = place.top + lay::kSwitchHeight + 14.5;
     text.DrawCentred(place.caption, kCaptionSize, cx, baseline, pal::kCaption);

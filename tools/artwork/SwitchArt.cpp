@@ -1,7 +1,7 @@
 #include "tools/artwork/SwitchArt.h"
 
+#include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
-#include "tools/artwork/EditorLayout.h"
 #include "tools/artwork/Palette.h"
 #include "tools/artwork/Shapes.h"
 
@@ -115,10 +115,10 @@ void SwitchArt::DrawFrame(cairo_t* cr, bool on) const {
 
 void SwitchArt::Draw(Canvas& strip) const {
   cairo_t* cr = strip.Context();
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int frame = 0; frame < EditorLayout::kSwitchFrames; ++frame) {
     cairo_save(cr);
-    cairo_translate(cr, 0, frame * layout::kSwitchHeight);
-    cairo_rectangle(cr, 0, 0, layout::kSwitchWidth, layout::kSwitchHeight);
+    cairo_translate(cr, 0, frame * EditorLayout::kSwitchHeight);
+    cairo_rectangle(cr, 0, 0, EditorLayout::kSwitchWidth, EditorLayout::kSwitchHeight);
     cairo_clip(cr);
     DrawFrame(cr, frame == 1);
     cairo_restore(cr);

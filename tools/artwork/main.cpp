@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
-#include "tools/artwork/EditorLayout.h"
 #include "tools/artwork/EditorPreview.h"
 #include "tools/artwork/Font.h"
 #include "tools/artwork/KnobArt.h"
@@ -40,19 +40,19 @@ bool Parse(int argc, char** argv, Options& options) {
 }
 
 void WriteImages(const std::string& folder, const Font& bold) {
-  Canvas panel(layout::kWidth, layout::kHeight);
+  Canvas panel(EditorLayout::kWidth, EditorLayout::kHeight);
   PanelArt(bold).Draw(panel);
   PngFile::Write(panel, folder + "/Background.png", PngChannels::Rgb);
 
-  Canvas uni(layout::kKnobSize, layout::kKnobSize * layout::kKnobFrames);
+  Canvas uni(EditorLayout::kKnobSize, EditorLayout::kKnobSize * EditorLayout::kKnobFrames);
   KnobArt(LightOrigin::Minimum).Draw(uni);
   PngFile::Write(uni, folder + "/KNB02uni43.png", PngChannels::Rgba);
 
-  Canvas bi(layout::kKnobSize, layout::kKnobSize * layout::kKnobFrames);
+  Canvas bi(EditorLayout::kKnobSize, EditorLayout::kKnobSize * EditorLayout::kKnobFrames);
   KnobArt(LightOrigin::Centre).Draw(bi);
   PngFile::Write(bi, folder + "/KNB02bi43.png", PngChannels::Rgba);
 
-  Canvas slide(layout::kSwitchWidth, layout::kSwitchHeight * 2);
+  Canvas slide(EditorLayout::kSwitchWidth, EditorLayout::kSwitchHeight * EditorLayout::kSwitchFrames);
   SwitchArt().Draw(slide);
   PngFile::Write(slide, folder + "/Switch.png", PngChannels::Rgba);
 }
