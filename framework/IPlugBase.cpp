@@ -68,6 +68,30 @@ const PluginParam* IPlugBase::ParamAt(int index) const {
   return index >= 0 && index < mConfig.nParams ? &mParams[static_cast<std::size_t>(index)] : nullptr;
 }
 
+void IPlugBase::DeclareMeters(int count) {
+  if (mMeters || count <= 0) {
+    return;
+  }
+  mMeters = std::make_unique<PluginMeter[]>(static_cast<std::size_t>(count));
+  mNMeters = count;
+}
+
+int IPlugBase::NMeters() const { return mNMeters; }
+
+PluginMeter* IPlugBase::MeterAt(int index) {
+  return index >= 0 && index < mNMeters ? &mMeters[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const PluginMeter* IPlugBase::MeterAt(int index) const {
+  return index >= 0 && index < mNMeters ? &mMeters[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void IPlugBase::RestMeters() {
+  for (int i = 0; i < mNMeters; ++i) {
+    mMeters[static_cast<std::size_t>(i)].Rest();
+  }
+}
+
 double IPlugBase::SampleRate() const { return mSampleRate.load(); }
 
 int IPlugBase::BlockSize() const { return mBlockSize.load(); }

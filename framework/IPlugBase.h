@@ -5,6 +5,7 @@
 #include "framework/IPlugConfig.h"
 #include "framework/IPlugInstanceInfo.h"
 #include "framework/IPreset.h"
+#include "framework/PluginMeter.h"
 #include "framework/PluginParam.h"
 #include "framework/RecursiveMutex.h"
 
@@ -46,6 +47,17 @@ public:
   int NParams() const;
   PluginParam* ParamAt(int index);
   const PluginParam* ParamAt(int index) const;
+
+  // The plug-in's meters, for its editor and for formats that report them to
+  // the host. Declared once, while the plug-in is constructed (later calls do
+  // nothing); published by the processing, read by any thread.
+  void DeclareMeters(int count);
+  int NMeters() const;
+  PluginMeter* MeterAt(int index);
+  const PluginMeter* MeterAt(int index) const;
+  // Every meter at rest, for a block the plug-in did not process (bypassed)
+  // and when processing stops. Any thread; lock-free.
+  void RestMeters();
 
   double SampleRate() const;
   int BlockSize() const;
@@ -117,6 +129,8 @@ private:
   std::vector<std::pair<int, int>> mChannelIOs;
   std::unique_ptr<PluginParam[]> mParams;
   std::vector<IPreset> mPresets;
+  std::unique_ptr<PluginMeter[]> mMeters;
+  int mNMeters = 0;
   std::atomic<int> mCurrentPreset{0};
   std::atomic<double> mSampleRate{44100.0};
   std::atomic<int> mBlockSize{0};

@@ -3,6 +3,7 @@
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
 #include "plugin/CompressorEditor.h"
+#include "plugin/DeepestReduction.h"
 #include "plugin/PluginIdentity.h"
 
 #include <cmath>
@@ -75,6 +76,7 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       output2(nullptr, 1, 0, false),
       sink() {
   DeclareParameters();
+  DeclareReductionMeters();
   mGraphics = CompressorEditor::Build(*this, channel2Controls);
   AttachEditor(mGraphics);
   StoreDefaultPreset("-");
@@ -106,6 +108,12 @@ void FendleStereoCompressor::DeclareParameters() {
     param->DeclareContinuous(p.name, p.defaultValue, p.min, p.max, p.step, p.unit);
     param->SetCurveExponent(p.curveExponent);
   }
+}
+
+void FendleStereoCompressor::DeclareReductionMeters() {
+  DeclareMeters(kNumMeters);
+  MeterAt(kReduction1)->Declare("Gain reduction ch1", "dB", 0.0, CompressorMeter::kMaxReductionDb);
+  MeterAt(kReduction2)->Declare("Gain reduction ch2", "dB", 0.0, CompressorMeter::kMaxReductionDb);
 }
 
 // The graph of the default switches: left/right, unlinked, both channels
@@ -198,6 +206,16 @@ void FendleStereoCompressor::ProcessDoubles(double** inputs, double** outputs, i
   input2.set_pointer(inputs[1], frames);
   output2.set_pointer(outputs[1], frames);
   sink.run(frames);
+  PublishReductions(frames);
+}
+
+// What each compressor's gain did to its channel in the block. A disabled
+// channel's gain is applied to nothing, and its smoother may not have run;
+// linked, channel 1's smoother is the gain of both.
+void FendleStereoCompressor::PublishReductions(std::int64_t frames) {
+  const Fendle::AttackReleaseFilter<double>& gain2 = IsOn(kLinkChannels) ? smoother1 : smoother2;
+  MeterAt(kReduction1)->Publish(IsOn(kEnableChannel1) ? DeepestReductionDb(smoother1.get_output(0), frames) : 0.0);
+  MeterAt(kReduction2)->Publish(IsOn(kEnableChannel2) ? DeepestReductionDb(gain2.get_output(0), frames) : 0.0);
 }
 
 bool FendleStereoCompressor::IsOn(int switchIndex) const { return Value(switchIndex) >= 0.5; }

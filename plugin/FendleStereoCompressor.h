@@ -11,6 +11,7 @@
 #include "dsp/PowerFilter.h"
 #include "dsp/SumFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "plugin/CompressorMeter.h"
 #include "plugin/CompressorParam.h"
 #include "plugin/PluginAdapter.h"
 
@@ -27,6 +28,8 @@ public:
   // The parameters' indices, also the host's IDs and the stored state's slots.
   using Param = CompressorParam::Index;
   using enum CompressorParam::Index;
+  using Meter = CompressorMeter::Index;
+  using enum CompressorMeter::Index;
   static constexpr int kNumChannel2Controls = 6;
 
   // Called by the module's creation function under the module's creation mutex.
@@ -43,7 +46,8 @@ public:
   // mutex itself. Re-applies the current value, whatever it was before.
   void ParamChanged(int index) override;
   // Called on the audio thread once per block with the plug-in mutex held by
-  // the framework; touches channels 0 and 1 only.
+  // the framework; touches channels 0 and 1 only. Publishes each
+  // compressor's deepest reduction in the block to its meter.
   void ProcessDoubles(double** inputs, double** outputs, int nFrames) override;
 
   // The editor the constructor built and the framework owns, as the editor
@@ -78,6 +82,8 @@ public:
 
 private:
   void DeclareParameters();
+  void DeclareReductionMeters();
+  void PublishReductions(std::int64_t frames);
   void MakeInitialConnections();
   void RerateFilters(int rate);
   void ReserveBlocks(int maxFrames);

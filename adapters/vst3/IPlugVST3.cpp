@@ -191,7 +191,14 @@ tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TB
   return FindBus(type, dir, index) ? kResultOk : kInvalidArgument;
 }
 
-tresult IPlugVST3::setActive(TBool) noexcept { return kResultOk; }
+// A stopped plug-in shows no reduction: its meters would otherwise hold
+// the last block's value until processing starts again.
+tresult IPlugVST3::setActive(TBool state) noexcept {
+  if (!state) {
+    RestMeters();
+  }
+  return kResultOk;
+}
 
 tresult IPlugVST3::setState(IBStream*) noexcept { return kNotImplemented; }
 
@@ -266,7 +273,12 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
   });
 }
 
-tresult IPlugVST3::setProcessing(TBool) noexcept { return kResultOk; }
+tresult IPlugVST3::setProcessing(TBool state) noexcept {
+  if (!state) {
+    RestMeters();
+  }
+  return kResultOk;
+}
 
 uint32 IPlugVST3::getTailSamples() noexcept { return kNoTail; }
 
@@ -431,6 +443,10 @@ tresult IPlugVST3::ProcessAudio(ProcessData& data) {
     } else {
       ProcessPiece(data, offset, frames);
     }
+  }
+  if (bypassed) {
+    // The plug-in did not run: nothing is reduced.
+    RestMeters();
   }
   data.outputs[0].silenceFlags = SilenceFlags(data);
   return kResultOk;
