@@ -53,10 +53,14 @@ int HostMaxBlock(const LV2_Options_Option* options, const LV2_URID_Map& map) {
 
 // The plug-in's output as a float port carries it, as the VST3 adapter
 // converts for 32-bit hosts: NaN to silence, the rest limited to the finite
-// range.
-float HostSample(double v) {
+// range. Written so that the compiler takes it two samples a step: the
+// limits pass a NaN through, the last test turns it into +0.
+void ToHost(const double* in, float* out, int frames) {
   constexpr double kLargest = std::numeric_limits<float>::max();
-  return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest));
+  for (int i = 0; i < frames; ++i) {
+    const double limited = std::min(std::max(in[i], -kLargest), kLargest);
+    out[i] = static_cast<float>(limited == limited ? limited : 0.0);
+  }
 }
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
@@ -264,7 +268,7 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
   ProcessDoubles(inputs, outputs, frames);
   if (mWet == target) {
     for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
-      std::transform(outputs[c], outputs[c] + frames, mAudioOut[c] + offset, HostSample);
+      ToHost(outputs[c], mAudioOut[c] + offset, frames);
     }
     return;
   }
@@ -275,7 +279,8 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
   for (int i = 0; i < frames; ++i) {
     mWet = target > mWet ? std::min(target, mWet + step) : std::max(target, mWet - step);
     for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
-      mAudioOut[c][offset + i] = HostSample(mWet * outputs[c][i] + (1.0 - mWet) * inputs[c][i]);
+      const double mixed = mWet * outputs[c][i] + (1.0 - mWet) * inputs[c][i];
+      ToHost(&mixed, mAudioOut[c] + offset + i, 1);
     }
   }
 }
