@@ -1,0 +1,45 @@
+// The LV2 form of BM_Instances32 (this binary): N instances of the bundle,
+// loaded through lilv, run one after another every period, each on its own
+// track's signal. ns_per_frame is the time per frame and instance. (The
+// memory per instance is the VST3 benchmark's alone: it needs a fresh process
+// per session, which a figure taken after other sessions here is not.)
+#include "bench/module/FloatFeed.h"
+#include "bench/module/Lv2Track.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void BM_Lv2Instances32(benchmark::State& state) {
+  const int instances = static_cast<int>(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
+  std::vector<FendleBench::FloatFeed> feeds;
+  std::vector<std::unique_ptr<FendleBench::Lv2Track>> tracks;
+  for (int i = 0; i < instances; ++i) feeds.emplace_back(11025, static_cast<unsigned>(i + 1));
+  float* in[2];
+  float* out[2];
+  auto period = [&] {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      feeds[i].Next(frames, in, out);
+      tracks[i]->Run(in, out, frames);
+    }
+  };
+  while (static_cast<int>(tracks.size()) < instances) tracks.push_back(std::make_unique<FendleBench::Lv2Track>(frames));
+  // A second of audio, so that every instance has touched what it reads.
+  for (int done = 0; done < 44100; done += frames) period();
+  for (auto _ : state) {
+    period();
+    benchmark::ClobberMemory();
+  }
+  const double instanceFrames = static_cast<double>(state.iterations()) * instances * frames;
+  state.SetItemsProcessed(static_cast<std::int64_t>(instanceFrames));
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(instanceFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Lv2Instances32)->ArgsProduct({{1, 64}, {64, 512}})->ArgNames({"instances", "frames"});
