@@ -8,7 +8,8 @@
 
 // A filmstrip knob with its parameter's value and unit written underneath.
 // A press on the value text opens the editor's prompt for typing a value;
-// anywhere else the knob is dragged vertically.
+// anywhere else the knob is dragged vertically. The frame of the value is
+// chosen and cut from the filmstrip as every bitmap control's is.
 class IKnobMultiControlText : public IKnobControl {
 public:
   // The picture is one frame at the rectangle's top-left corner, the text the
@@ -20,20 +21,15 @@ public:
   void OnMouseDown(int x, int y, const IMouseMod& mod) override;
   bool Draw(IGraphics& graphics) override;
 
-  // 1-based frame of the normalised value among nFrames.
-  static int FrameForValue(double value, int nFrames);
-  // Where in the filmstrip that frame starts.
-  static void SourceOffset(const IBitmap& bitmap, int frame, int& srcX, int& srcY);
-
-  const IRECT& TextRect() const { return text_rect; }
-  const IRECT& ImageRect() const { return image_rect; }
-  const std::string& Unit() const { return unit; }
+  const IRECT& TextRect() const { return mTextRect; }
+  const IRECT& ImageRect() const { return mImageRect; }
+  const std::string& Unit() const { return mUnit; }
 
 private:
   static constexpr int kTextHeight = 20;
 
-  IRECT text_rect;
-  IRECT image_rect;
-  IBitmap filmstrip;
-  std::string unit;
+  IRECT mTextRect;
+  IRECT mImageRect;
+  IBitmap mBitmap;
+  std::string mUnit;
 };

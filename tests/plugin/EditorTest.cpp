@@ -129,44 +129,24 @@ TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
   }
 }
 
-TEST_F(EditorTest, ValueKnobGeometryFrameAndSourceOffset) {
+TEST_F(EditorTest, ValueKnobGeometryAndTheFrameOfEachValue) {
   IKnobMultiControlText* attack = TextKnob(1);
   EXPECT_EQ(attack->ImageRect(), IRECT(163, 26, 206, 69));
   EXPECT_EQ(attack->TextRect(), IRECT(163, 70, 206, 90));
 
-  IBitmap stacked;
-  stacked.W = 43;
-  stacked.H = 1849;
-  stacked.N = 43;
-  IBitmap sideBySide = stacked;
-  sideBySide.W = 1849;
-  sideBySide.H = 43;
-  sideBySide.mFramesAreHorizontal = true;
+  // Normalised value -> the top of its 43-pixel frame in the filmstrip.
   struct Case {
     double value;
-    int frame;
-    int offset;
+    int frameTop;
   };
-  const Case cases[] = {{0.0, 1, 0}, {1.0, 43, 1806}, {0.5, 22, 903}, {0.02, 2, 43}, {-1.0, 1, 0}, {2.0, 43, 1806}};
+  const Case cases[] = {{0.0, 0}, {1.0, 1806}, {0.5, 903}, {0.02, 43}, {0.011, 0}, {0.9883, 1806}};
+  const IRECT picture = attack->ImageRect();
   for (const Case& c : cases) {
-    const int frame = IKnobMultiControlText::FrameForValue(c.value, 43);
-    EXPECT_EQ(frame, c.frame) << c.value;
-    int x = -1;
-    int y = -1;
-    IKnobMultiControlText::SourceOffset(stacked, frame, x, y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, c.offset) << c.value;
-    IKnobMultiControlText::SourceOffset(sideBySide, frame, x, y);
-    EXPECT_EQ(x, c.offset) << c.value;
-    EXPECT_EQ(y, 0);
+    plug.SetParameterFromGUI(P::kAttack1, c.value);
+    plug.RedrawParamControls();
+    gui->Refresh();
+    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, c.frameTop, 1.0f), picture), 0) << c.value;
   }
-  IBitmap single = stacked;
-  single.N = 1;
-  int x = -1;
-  int y = -1;
-  IKnobMultiControlText::SourceOffset(single, 1, x, y);
-  EXPECT_EQ(x + y, 0) << "one frame: source (0, 0)";
-  EXPECT_EQ(IKnobMultiControlText::FrameForValue(0.7, 1), 1);
 }
 
 TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
@@ -226,14 +206,8 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
     const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43,
                         control->GetRECT().T + 43);
     const double n = plug.ParamAt(control->ParamIdx())->NormalizedValue();
-    int srcX = 0;
-    int srcY = 0;
-    IBitmap strip;
-    strip.W = 43;
-    strip.H = 1849;
-    strip.N = 43;
-    IKnobMultiControlText::SourceOffset(strip, IKnobMultiControlText::FrameForValue(n, 43), srcX, srcY);
-    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, srcY, 0.25f), picture), 0)
+    const int frameTop = 43 * static_cast<int>(42 * n + 0.5);
+    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, frameTop, 0.25f), picture), 0)
         << "greyed control " << order;
     EXPECT_NE(gui->FindControl(picture.L + 5, picture.T + 5), control);
   }
