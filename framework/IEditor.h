@@ -1,10 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 class IEventLoop;
 
 // The plug-in's editor as the framework and the format adapters see it,
-// whatever draws it: a window of fixed size showing the parameters' values.
-// The framework owns it once attached (IPlugBase::AttachEditor).
+// whatever draws it: a window of fixed layout showing the parameters'
+// values, drawn at the scale of the screen it is on (its window is the
+// layout times the scale). The framework owns it once attached
+// (IPlugBase::AttachEditor).
 //
 // Threads: SetParamFromPlug may come from any thread (automation arrives on
 // the audio thread) and only records the value; the editor shows it at its
@@ -20,9 +26,30 @@ public:
   IEditor& operator=(const IEditor&) = delete;
   virtual ~IEditor() = default;
 
-  // In pixels; fixed for the editor's life.
+  // The scales an editor is drawn at; any other is limited to these (NaN
+  // counts as 1): beyond 3x no artwork gets sharper, below 1x text no
+  // longer reads.
+  static constexpr float kMinScale = 1.0f;
+  static constexpr float kMaxScale = 3.0f;
+  static float LimitScale(float scale) { return scale >= kMinScale ? std::min(scale, kMaxScale) : kMinScale; }
+  // n layout pixels at scale, rounded to the nearest pixel.
+  static int Scaled(int n, float scale) {
+    return static_cast<int>(std::floor(static_cast<double>(n) * static_cast<double>(scale) + 0.5));
+  }
+
+  // The layout, in pixels at 1x; fixed for the editor's life.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // Draws from now on at LimitScale(scale), an open window taking the new
+  // size (the layout times the scale, Scaled); returns the scale in use.
+  // An editor that cannot scale stays at 1.
+  virtual float SetScale(float) { return 1.0f; }
+  // The scale the desktop asks of windows in parent (a platform window
+  // handle; null: the default screen), 1 where it says nothing.
+  virtual float SystemScale(void*) const { return 1.0f; }
+  // An open window found the desktop's scale changed under it (moved to
+  // another monitor): handler decides; without one the editor follows.
+  virtual void SetScaleRequestHandler(std::function<void(float)>) {}
 
   // Records the parameter's normalised value for every control bound to it,
   // without waiting; nothing for an index no control shows.

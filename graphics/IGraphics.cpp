@@ -1,12 +1,15 @@
 #include "graphics/IGraphics.h"
 
 #include "framework/IEditorDelegate.h"
+#include "graphics/ArtworkScale.h"
 #include "graphics/BitmapCache.h"
+#include "graphics/BitmapResampler.h"
 #include "graphics/Font.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,15 +17,24 @@ constexpr int kMaxSide = 16384;
 
 int LimitSide(int side) { return std::clamp(side, 0, kMaxSide); }
 
-const Font* FontFor(const IText& text) {
-  if (!text.mCached) {
-    text.mCached = Font::Get(text.mFont, text.mSize, text.mStyle == IText::kStyleBold,
-                             text.mStyle == IText::kStyleItalic, text.mQuality != IText::kQualityNonAntiAliased);
-  }
-  return text.mCached;
+// Never an image bigger than the compositor takes: a scaled image of a
+// large 1x image stays within the limit.
+bool FitsScale(const IBitmap& bitmap, float scale) {
+  return ArtworkScale::Scaled(bitmap.W, scale) <= BitmapImage::kMaxSide &&
+         ArtworkScale::Scaled(bitmap.H, scale) <= BitmapImage::kMaxSide;
 }
 
 }  // namespace
+
+const Font* IGraphics::FontFor(const IText& text) const {
+  const int height = std::max(1, ToDevice(text.mSize));
+  if (!text.mCached || text.mCachedHeight != height) {
+    text.mCached = Font::Get(text.mFont, height, text.mStyle == IText::kStyleBold, text.mStyle == IText::kStyleItalic,
+                             text.mQuality != IText::kQualityNonAntiAliased);
+    text.mCachedHeight = height;
+  }
+  return text.mCached;
+}
 
 IGraphics::IGraphics(IEditorDelegate& delegate, int width, int height, int fps)
     : mDelegate(delegate), mWidth(LimitSide(width)), mHeight(LimitSide(height)), mFPS(std::max(1, fps)) {}
@@ -33,6 +45,7 @@ IBitmap IGraphics::LoadBitmap(int id, const unsigned char* png, std::size_t size
                               bool framesAreHorizontal) {
   IBitmap bitmap;
   bitmap.mData = BitmapCache::Instance().FindOrDecode(id, png, size);
+  bitmap.mID = id;
   bitmap.N = std::max(1, nFrames);
   bitmap.mFramesAreHorizontal = framesAreHorizontal;
   if (bitmap.mData) {
@@ -73,26 +86,100 @@ void IGraphics::SetParamFromPlug(int paramIdx, double normalized) {
 }
 
 bool IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int srcX, int srcY, const IChannelBlend* blend) {
-  if (!bitmap.mData || !mBuffer.IsAllocated()) {
+  const BitmapImage* image = ImageFor(bitmap);
+  if (!image || !mBuffer.IsAllocated()) {
     return false;
   }
+  const IRECT device = ToDevice(dest);
+  srcX = ToDevice(srcX);
+  srcY = ToDevice(srcY);
   if (blend && blend->mMethod == IChannelBlend::kBlendCopy) {
-    mBuffer.Copy(*bitmap.mData, dest, srcX, srcY);
+    mBuffer.Copy(*image, device, srcX, srcY);
   } else {
-    mBuffer.Blend(*bitmap.mData, dest, srcX, srcY, (blend ? blend->mWeight : 1.0f) * mDrawWeight);
+    mBuffer.Blend(*image, device, srcX, srcY, (blend ? blend->mWeight : 1.0f) * mDrawWeight);
   }
   return true;
 }
 
+// The frame's place is taken from the image drawn, so that at every scale
+// it lands on a frame's first row of that image; the destination stays
+// within one frame.
 bool IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int bmpState, const IChannelBlend* blend) {
+  const BitmapImage* image = ImageFor(bitmap);
+  if (!image || !mBuffer.IsAllocated()) {
+    return false;
+  }
+  const int frames = std::max(1, bitmap.N);
+  const int frameW = bitmap.mFramesAreHorizontal ? image->Width() / frames : image->Width();
+  const int frameH = bitmap.mFramesAreHorizontal ? image->Height() : image->Height() / frames;
   int srcX = 0;
   int srcY = 0;
-  if (bitmap.N > 1 && bmpState > 1) {
-    const int span = bitmap.mFramesAreHorizontal ? bitmap.W : bitmap.H;
-    const int offset = static_cast<int>(static_cast<double>(span) * (bmpState - 1) / bitmap.N + 0.5);
+  if (frames > 1 && bmpState > 1) {
+    const int span = bitmap.mFramesAreHorizontal ? image->Width() : image->Height();
+    const int offset = static_cast<int>(static_cast<double>(span) * (bmpState - 1) / frames + 0.5);
     (bitmap.mFramesAreHorizontal ? srcX : srcY) = offset;
   }
-  return DrawBitmap(bitmap, dest, srcX, srcY, blend);
+  IRECT device = ToDevice(dest);
+  device = device.Intersect(IRECT(device.L, device.T, device.L + frameW, device.T + frameH));
+  if (blend && blend->mMethod == IChannelBlend::kBlendCopy) {
+    mBuffer.Copy(*image, device, srcX, srcY);
+  } else {
+    mBuffer.Blend(*image, device, srcX, srcY, (blend ? blend->mWeight : 1.0f) * mDrawWeight);
+  }
+  return true;
+}
+
+const BitmapImage* IGraphics::ImageFor(const IBitmap& bitmap) {
+  if (mScale == 1.0f || !bitmap.mData) {
+    return bitmap.mData;
+  }
+  auto it = mScaledImages.find(bitmap.mID);
+  if (it == mScaledImages.end()) {
+    std::shared_ptr<const BitmapImage> image;
+    if (FitsScale(bitmap, mScale)) {
+      const int percent = ArtworkScale::PercentFor(mScale);
+      image = percent != 0 ? FindArtwork(bitmap, percent) : nullptr;
+      if (!image) {
+        // No artwork for this scale: the nearest larger artwork (or the 1x
+        // image) brought to the size.
+        std::shared_ptr<const BitmapImage> source;
+        for (int artwork : ArtworkScale::kPercents) {
+          if (static_cast<float>(artwork) > mScale * 100.0f && (source = FindArtwork(bitmap, artwork))) {
+            break;
+          }
+        }
+        const BitmapImage& from = source ? *source : *bitmap.mData;
+        image = BitmapResampler::Resample(from, bitmap.N, bitmap.mFramesAreHorizontal,
+                                          ArtworkScale::Scaled(bitmap.FrameW(), mScale),
+                                          ArtworkScale::Scaled(bitmap.FrameH(), mScale));
+      }
+    }
+    it = mScaledImages.emplace(bitmap.mID, std::move(image)).first;
+  }
+  // Missing or too large at this scale: drawn as at 1x rather than not at all.
+  return it->second ? it->second.get() : bitmap.mData;
+}
+
+// The artwork made for percent, from the cache or the module's resources,
+// when it has the size of the 1x image at that scale.
+std::shared_ptr<const BitmapImage> IGraphics::FindArtwork(const IBitmap& bitmap, int percent) const {
+  if (bitmap.mID < 0 || bitmap.mID > ArtworkScale::kMaxId) {
+    return nullptr;
+  }
+  const int id = ArtworkScale::ResourceId(bitmap.mID, percent);
+  const BitmapImage* image = BitmapCache::Instance().Find(id);
+  if (!image && mFindResource) {
+    const ResourceBytes png = mFindResource(id);
+    image = png.data ? BitmapCache::Instance().FindOrDecode(id, png.data, png.size) : nullptr;
+  }
+  const float scale = static_cast<float>(percent) / 100.0f;
+  const int frames = std::max(1, bitmap.N);
+  const int frameW = ArtworkScale::Scaled(bitmap.FrameW(), scale);
+  const int frameH = ArtworkScale::Scaled(bitmap.FrameH(), scale);
+  const bool fits = image && image->Width() == (bitmap.mFramesAreHorizontal ? frameW * frames : frameW) &&
+                    image->Height() == (bitmap.mFramesAreHorizontal ? frameH : frameH * frames);
+  // Cached images live as long as the process: nothing to own here.
+  return fits ? std::shared_ptr<const BitmapImage>(image, [](const BitmapImage*) {}) : nullptr;
 }
 
 bool IGraphics::DrawIText(const IText& text, const char* str, const IRECT& rect) {
@@ -100,24 +187,66 @@ bool IGraphics::DrawIText(const IText& text, const char* str, const IRECT& rect)
   if (!font || !mBuffer.IsAllocated()) {
     return false;
   }
-  font->Draw(mBuffer, str, rect, text.mAlign, text.mColor, mDrawWeight);
+  font->Draw(mBuffer, str, ToDevice(rect), text.mAlign, text.mColor, mDrawWeight);
   return true;
 }
 
-void IGraphics::FillRect(const IColor& color, const IRECT& rect) { mBuffer.Fill(rect, color); }
+void IGraphics::FillRect(const IColor& color, const IRECT& rect) { mBuffer.Fill(ToDevice(rect), color); }
+
+int IGraphics::ToDevice(int editorPixels) const {
+  return mScale == 1.0f ? editorPixels : ArtworkScale::Scaled(editorPixels, mScale);
+}
+
+IRECT IGraphics::ToDevice(const IRECT& rect) const {
+  return IRECT(ToDevice(rect.L), ToDevice(rect.T), ToDevice(rect.R), ToDevice(rect.B));
+}
+
+int IGraphics::ToEditor(int devicePixels) const {
+  if (mScale == 1.0f) {
+    return devicePixels;
+  }
+  return static_cast<int>(std::floor((static_cast<double>(devicePixels) + 0.5) / static_cast<double>(mScale)));
+}
+
+float IGraphics::SetScale(float scale) {
+  scale = LimitScale(scale);
+  if (scale == mScale) {
+    return mScale;
+  }
+  mScale = scale;
+  mScaledImages.clear();
+  if (mBuffer.IsAllocated()) {
+    mBuffer.Allocate(WindowWidth(), WindowHeight());
+    DrawAll();
+  }
+  OnScaleChanged();
+  return mScale;
+}
+
+float IGraphics::SystemScale(void*) const { return 1.0f; }
+
+void IGraphics::OnScaleChanged() {}
+
+void IGraphics::RequestScale(float scale) {
+  if (mScaleRequest) {
+    mScaleRequest(scale);
+  } else {
+    SetScale(scale);
+  }
+}
 
 void IGraphics::EnsureBuffer() {
   if (!mBuffer.IsAllocated() && mWidth > 0 && mHeight > 0) {
     // Allocated on first drawing: an instance whose editor is never opened
     // does not pay for it.
-    mBuffer.Allocate(mWidth, mHeight);
+    mBuffer.Allocate(WindowWidth(), WindowHeight());
   }
 }
 
 IRECT IGraphics::Refresh() {
   if (!mBuffer.IsAllocated()) {
     DrawAll();
-    return IRECT(0, 0, mWidth, mHeight);
+    return IRECT(0, 0, WindowWidth(), WindowHeight());
   }
   if (mPromptControl && mPromptControl->IsGrayed()) {
     // A control greyed while its prompt is open takes no typed value either.
@@ -138,7 +267,7 @@ IRECT IGraphics::Refresh() {
   }
   for (const IRECT& r : mDirtyRects) {
     RedrawRect(r);
-    total = total.Union(r.Intersect(IRECT(0, 0, mWidth, mHeight)));
+    total = total.Union(ToDevice(r).Intersect(IRECT(0, 0, WindowWidth(), WindowHeight())));
   }
   for (auto& control : mControls) {
     control->ClearDirty();
@@ -163,8 +292,9 @@ void IGraphics::RedrawRect(const IRECT& rect) {
   if (clip.Empty() || !mBuffer.IsAllocated()) {
     return;
   }
-  mBuffer.SetClip(clip);
-  mBuffer.Fill(clip, IColor(255, 0, 0, 0));
+  const IRECT deviceClip = ToDevice(clip);
+  mBuffer.SetClip(deviceClip);
+  mBuffer.Fill(deviceClip, IColor(255, 0, 0, 0));
   for (auto& control : mControls) {
     if (control->GetRECT().Intersects(clip)) {
       DrawControl(*control);
@@ -182,8 +312,10 @@ void IGraphics::DrawControl(IControl& control) {
   mDrawWeight = 1.0f;
 }
 
+// In device pixels: the text's widths are the scaled font's.
 void IGraphics::DrawPrompt() {
-  FillRect(mPromptText.mTextEntryBGColor, mPromptRect);
+  const IRECT box = ToDevice(mPromptRect);
+  mBuffer.Fill(box, mPromptText.mTextEntryBGColor);
   const Font* font = FontFor(mPromptText);
   if (!font) {
     return;
@@ -191,23 +323,24 @@ void IGraphics::DrawPrompt() {
   const char* text = mPrompt.Text().c_str();
   const int width = font->TextWidth(text);
   const int caretX = font->TextWidth(mPrompt.Text().substr(0, static_cast<std::size_t>(mPrompt.Caret())).c_str());
-  constexpr int kPad = 2;
-  int x = mPromptRect.L + (mPromptRect.W() - width) / 2;
+  const int pad = ToDevice(2);
+  int x = box.L + (box.W() - width) / 2;
   // A text wider than the box scrolls so that the caret stays in view.
-  if (width > mPromptRect.W() - 2 * kPad) {
-    x = std::min(mPromptRect.L + kPad, mPromptRect.R - kPad - caretX);
+  if (width > box.W() - 2 * pad) {
+    x = std::min(box.L + pad, box.R - pad - caretX);
   }
-  const IRECT line(x, mPromptRect.T, x + width, mPromptRect.B);
+  const IRECT line(x, box.T, x + width, box.B);
   const int top = line.T + (line.H() - (font->Ascent() + font->Descent())) / 2;
   const int bottom = top + font->Ascent() + font->Descent();
   if (mPrompt.IsSelected()) {
     // A selected text shows inverted, so the user sees that typing replaces it.
-    FillRect(mPromptText.mTextEntryFGColor, IRECT(x, top, x + width, bottom).Intersect(mPromptRect));
+    mBuffer.Fill(IRECT(x, top, x + width, bottom).Intersect(box), mPromptText.mTextEntryFGColor);
     font->Draw(mBuffer, text, line, IText::kAlignNear, mPromptText.mTextEntryBGColor, 1.0f);
     return;
   }
   font->Draw(mBuffer, text, line, IText::kAlignNear, mPromptText.mTextEntryFGColor, 1.0f);
-  FillRect(mPromptText.mTextEntryFGColor, IRECT(x + caretX, top, x + caretX + 1, bottom).Intersect(mPromptRect));
+  const int caretW = std::max(1, ToDevice(1));
+  mBuffer.Fill(IRECT(x + caretX, top, x + caretX + caretW, bottom).Intersect(box), mPromptText.mTextEntryFGColor);
 }
 
 IControl* IGraphics::FindControl(int x, int y) const {
@@ -220,7 +353,9 @@ IControl* IGraphics::FindControl(int x, int y) const {
   return nullptr;
 }
 
-void IGraphics::Press(int x, int y, const IMouseMod& mod, bool doubleClick) {
+void IGraphics::Press(int deviceX, int deviceY, const IMouseMod& mod, bool doubleClick) {
+  const int x = ToEditor(deviceX);
+  const int y = ToEditor(deviceY);
   if (mPromptControl) {
     if (mPromptRect.Contains(x, y)) {
       return;
@@ -238,7 +373,7 @@ void IGraphics::Press(int x, int y, const IMouseMod& mod, bool doubleClick) {
     return;
   }
   if (mod.R && control->ParamIdx() >= 0) {
-    mDelegate.PopupHostContextMenuForParam(control->ParamIdx(), x, y);
+    mDelegate.PopupHostContextMenuForParam(control->ParamIdx(), deviceX, deviceY);
     return;
   }
   mCapture = control;
@@ -262,7 +397,7 @@ void IGraphics::OnMouseDblClick(int x, int y, const IMouseMod& mod) { Press(x, y
 void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod) {
   if (mCapture) {
     IControl* control = mCapture;
-    control->OnMouseUp(x, y, mod);
+    control->OnMouseUp(ToEditor(x), ToEditor(y), mod);
   }
   mCapture = nullptr;
   EndGesture();
@@ -271,7 +406,11 @@ void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod) {
 void IGraphics::OnMouseDrag(int x, int y, int dX, int dY, const IMouseMod& mod) {
   // A control greyed while held stops following the mouse.
   if (mCapture && !mCapture->IsGrayed()) {
-    mCapture->OnMouseDrag(x, y, dX, dY, mod);
+    // Differences of the positions in editor pixels, so that a drag of many
+    // small moves adds up to what one long move gives.
+    const int editorX = ToEditor(x);
+    const int editorY = ToEditor(y);
+    mCapture->OnMouseDrag(editorX, editorY, editorX - ToEditor(x - dX), editorY - ToEditor(y - dY), mod);
   }
 }
 
@@ -279,8 +418,8 @@ void IGraphics::OnMouseWheel(int x, int y, const IMouseMod& mod, double steps) {
   if (mPromptControl) {
     return;
   }
-  if (IControl* control = FindControl(x, y)) {
-    control->OnMouseWheel(x, y, mod, steps);
+  if (IControl* control = FindControl(ToEditor(x), ToEditor(y))) {
+    control->OnMouseWheel(ToEditor(x), ToEditor(y), mod, steps);
   }
 }
 

@@ -6,20 +6,31 @@
 #include "graphics/IMouseMod.h"
 #include "graphics/IRECT.h"
 #include "graphics/IText.h"
+#include "graphics/ModuleResources.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/TextPrompt.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class Font;
 class IControl;
 class IEditorDelegate;
 
 // The editor: its controls, a frame buffer they draw into, the mouse and key
 // rules and the value prompt. This base has no window (offscreen: tests and
 // snapshots); a platform class opens one and shows Pixels().
+//
+// Scale: controls, rectangles and the mouse of controls are in editor
+// pixels, the layout's Width() x Height(); the frame buffer and the window
+// are in device pixels, WindowWidth() x WindowHeight(), the layout times the
+// scale. Drawing maps each rectangle's edges to the nearest device pixel,
+// draws bitmaps from the artwork made for the scale and text at the scaled
+// size; the mouse calls take device pixels and hand controls editor pixels.
 //
 // Threads: everything here runs on the editor's thread, except that the
 // framework and the plug-in may read the control list from any thread once
@@ -35,6 +46,21 @@ public:
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
   int FPS() const { return mFPS; }
+  // The frame buffer's and the window's size at the current scale.
+  int WindowWidth() const { return ToDevice(mWidth); }
+  int WindowHeight() const { return ToDevice(mHeight); }
+  float GetScale() const { return mScale; }
+  // The buffer takes the new size and everything is drawn again.
+  float SetScale(float scale) override;
+  // Editor pixels to device pixels at the current scale, and back (the
+  // editor pixel under a device pixel's centre).
+  int ToDevice(int editorPixels) const;
+  IRECT ToDevice(const IRECT& rect) const;
+  int ToEditor(int devicePixels) const;
+  // The scale the desktop asks of windows in parent (a platform window's
+  // parent; null: the default screen), 1 where it says nothing.
+  float SystemScale(void* parent) const override;
+  void SetScaleRequestHandler(std::function<void(float)> handler) override { mScaleRequest = std::move(handler); }
   IEditorDelegate& GetDelegate() const { return mDelegate; }
 
   // The image under the module's PNG resource id, from the process's cache
@@ -64,21 +90,22 @@ public:
 
   // Draws what changed since the last call (values and greying the framework
   // recorded, edits, the prompt) and returns the area redrawn: empty when
-  // nothing changed, and then nothing is drawn. The platform window calls it
-  // FPS() times a second.
+  // nothing changed, and then nothing is drawn; in device pixels. The
+  // platform window calls it FPS() times a second.
   IRECT Refresh();
   void DrawAll();
-  // Native-endian 0xAARRGGBB, Width() * Height() row after row; valid after
-  // the first Refresh or DrawAll.
+  // Native-endian 0xAARRGGBB, WindowWidth() * WindowHeight() row after row;
+  // valid after the first Refresh or DrawAll.
   const std::uint32_t* Pixels() const { return mBuffer.Pixels(); }
 
-  // The mouse: controls are searched from the last added to the first,
-  // greyed ones passed over.
+  // The mouse, at device pixels: controls are searched from the last added
+  // to the first, greyed ones passed over.
   void OnMouseDown(int x, int y, const IMouseMod& mod);
   void OnMouseUp(int x, int y, const IMouseMod& mod);
   void OnMouseDrag(int x, int y, int dX, int dY, const IMouseMod& mod);
   void OnMouseDblClick(int x, int y, const IMouseMod& mod);
   void OnMouseWheel(int x, int y, const IMouseMod& mod, double steps);
+  // At editor pixels.
   IControl* FindControl(int x, int y) const;
 
   // The value prompt. key: printable ASCII or a Key. Returns whether the
@@ -87,6 +114,7 @@ public:
   bool IsPrompting() const { return mPromptControl != nullptr; }
   const TextPrompt& GetPrompt() const { return mPrompt; }
   // Where the open prompt is and how it reads (its style's font and colours).
+  // In editor pixels; its text's size is ToDevice(GetPromptText().mSize).
   const IRECT& GetPromptRect() const { return mPromptRect; }
   const IText& GetPromptText() const { return mPromptText; }
   virtual bool OnKeyDown(int key, const IMouseMod& mod);
@@ -111,11 +139,23 @@ public:
   void CloseWindow() override;
 
 protected:
-  // Redraws every control that meets rect, and the prompt, inside rect.
+  // Redraws every control that meets rect (editor pixels), and the prompt.
   void RedrawRect(const IRECT& rect);
+  // The platform window takes the new WindowWidth() x WindowHeight().
+  virtual void OnScaleChanged();
+  // For a platform window: the desktop's scale for the window changed.
+  void RequestScale(float scale);
+  // Where the module's images are found, for the artwork of other scales;
+  // set by the resource variant of LoadBitmap.
+  ResourceBytes (*mFindResource)(int id) = nullptr;
 
 private:
   void EnsureBuffer();
+  // The bitmap's image at the current scale: the artwork made for it, or
+  // one resampled from the nearest larger artwork; the 1x image at 1.
+  const BitmapImage* ImageFor(const IBitmap& bitmap);
+  std::shared_ptr<const BitmapImage> FindArtwork(const IBitmap& bitmap, int percent) const;
+  const Font* FontFor(const IText& text) const;
   void Press(int x, int y, const IMouseMod& mod, bool doubleClick);
   void DrawControl(IControl& control);
   void DrawPrompt();
@@ -128,6 +168,10 @@ private:
   int mWidth;
   int mHeight;
   int mFPS;
+  float mScale = 1.0f;
+  // The images of the current scale other than 1x, by bitmap id.
+  std::map<int, std::shared_ptr<const BitmapImage>> mScaledImages;
+  std::function<void(float)> mScaleRequest;
   std::vector<std::unique_ptr<IControl>> mControls;
   PixelBuffer mBuffer;
   std::vector<IRECT> mDirtyRects;

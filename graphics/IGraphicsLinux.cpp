@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <utility>
 
 // Xlib names its font handle type Font, as the editor layer names its face
@@ -14,6 +17,7 @@
 #define Font XFont
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #undef Font
@@ -120,6 +124,35 @@ int PromptKey(XKeyEvent& event) {
   return length == 1 && c >= 0x20 && c < 0x7F ? c : 0;
 }
 
+// Xft.dpi from the server's resources (what desktops set for a HiDPI
+// screen and toolkits follow), over the 96 of a plain screen; 0 when unset.
+float XftScale(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) {
+    return 0.0f;
+  }
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  if (!database) {
+    return 0.0f;
+  }
+  char* type = nullptr;
+  XrmValue value{};
+  float scale = 0.0f;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+    // The value is text; strtod would follow the host's locale.
+    const std::string text(value.addr, value.size > 0 ? value.size - 1 : 0);
+    double dpi = 0.0;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    if (in >> dpi && dpi > 0.0 && dpi < 96.0 * 16) {
+      scale = static_cast<float>(dpi / 96.0);
+    }
+  }
+  XrmDestroyDatabase(database);
+  return scale;
+}
+
 }  // namespace
 
 class IGraphicsLinux::XWindow {
@@ -136,6 +169,8 @@ public:
   void OnTimer();
 
   Window Id() const { return mDisplay ? mWindow : 0; }
+  // The window and its image take the editor's current size.
+  void Resize();
   bool InCallback() const { return mDepth > 0; }
   // Brackets a callback, so that a close from inside it can wait for its end.
   void Enter() { ++mDepth; }
@@ -229,8 +264,8 @@ bool IGraphicsLinux::XWindow::CreateWindow(Window parent) {
   attributes.colormap = mColormap;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | KeyPressMask |
                           FocusChangeMask | StructureNotifyMask;
-  mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned int>(mGraphics.Width()),
-                          static_cast<unsigned int>(mGraphics.Height()), 0, 24, InputOutput, visual.visual,
+  mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned int>(mGraphics.WindowWidth()),
+                          static_cast<unsigned int>(mGraphics.WindowHeight()), 0, 24, InputOutput, visual.visual,
                           CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (!mWindow) {
     return false;
@@ -254,9 +289,9 @@ bool IGraphicsLinux::XWindow::CreateImage() {
     return false;
   }
   // The image borrows the frame buffer; Paint points it there each time.
-  mImage =
-      XCreateImage(mDisplay, attributes.visual, 24, ZPixmap, 0, nullptr, static_cast<unsigned int>(mGraphics.Width()),
-                   static_cast<unsigned int>(mGraphics.Height()), 32, mGraphics.Width() * 4);
+  mImage = XCreateImage(mDisplay, attributes.visual, 24, ZPixmap, 0, nullptr,
+                        static_cast<unsigned int>(mGraphics.WindowWidth()),
+                        static_cast<unsigned int>(mGraphics.WindowHeight()), 32, mGraphics.WindowWidth() * 4);
   if (!mImage || mImage->bits_per_pixel != 32) {
     return false;
   }
@@ -538,11 +573,32 @@ void IGraphicsLinux::XWindow::ReturnKeyboard() {
   XSetInputFocus(mDisplay, mFocusBefore, RevertToParent, CurrentTime);
 }
 
+void IGraphicsLinux::XWindow::Resize() {
+  if (!mDisplay || mGone) {
+    return;
+  }
+  ErrorTrap trap(mDisplay);
+  XResizeWindow(mDisplay, mWindow, static_cast<unsigned int>(mGraphics.WindowWidth()),
+                static_cast<unsigned int>(mGraphics.WindowHeight()));
+  if (mImage) {
+    mImage->data = nullptr;  // borrowed, not Xlib's to free
+    XDestroyImage(mImage);
+    mImage = nullptr;
+  }
+  if (!CreateImage()) {
+    // Without an image nothing can be shown; the window stays, blank.
+    mGone = true;
+    return;
+  }
+  Paint(IRECT(0, 0, mGraphics.WindowWidth(), mGraphics.WindowHeight()));
+  XFlush(mDisplay);
+}
+
 void IGraphicsLinux::XWindow::Paint(IRECT area) {
   area.L = std::max(area.L, 0);
   area.T = std::max(area.T, 0);
-  area.R = std::min(area.R, mGraphics.Width());
-  area.B = std::min(area.B, mGraphics.Height());
+  area.R = std::min(area.R, mGraphics.WindowWidth());
+  area.B = std::min(area.B, mGraphics.WindowHeight());
   if (mGone || area.Empty()) {
     return;
   }
@@ -599,3 +655,21 @@ void IGraphicsLinux::CloseWindow() {
 }
 
 unsigned long IGraphicsLinux::WindowId() const { return mWindow ? mWindow->Id() : 0; }
+
+void IGraphicsLinux::OnScaleChanged() {
+  if (mWindow) {
+    mWindow->Resize();
+  }
+}
+
+// One short connection of its own: the host's display is the one DISPLAY
+// names, as for the window itself.
+float IGraphicsLinux::SystemScale(void*) const {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    return 1.0f;
+  }
+  const float scale = XftScale(display);
+  XCloseDisplay(display);
+  return scale > 0.0f ? scale : 1.0f;
+}

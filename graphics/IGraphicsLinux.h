@@ -30,6 +30,11 @@ public:
 
   // The child window's XID while open, else 0.
   unsigned long WindowId() const;
+  // Xft.dpi / 96, when the X server's resources set it; else 1.
+  float SystemScale(void* parent) const override;
+
+protected:
+  void OnScaleChanged() override;
 
 private:
   class XWindow;  // everything of Xlib stays in the source file

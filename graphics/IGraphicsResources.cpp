@@ -5,6 +5,8 @@
 #include "graphics/ModuleResources.h"
 
 IBitmap IGraphics::LoadBitmap(int id, int nFrames, bool framesAreHorizontal) {
+  // The artwork of the other scales comes from the same resources.
+  mFindResource = &FindPngResource;
   const ResourceBytes png = FindPngResource(id);
   return LoadBitmap(id, png.data, png.size, nFrames, framesAreHorizontal);
 }

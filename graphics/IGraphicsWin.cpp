@@ -47,6 +47,25 @@ IMouseMod Modifiers(WPARAM keys) {
   return mod;
 }
 
+// The DPI Windows gives the window (its monitor's, for a host that is aware
+// of each monitor's), 0 when the system cannot say. GetDpiForWindow comes
+// with Windows 10; older systems have one DPI for every screen.
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (window && getDpiForWindow) {
+    return getDpiForWindow(window);
+  }
+  HDC screen = GetDC(nullptr);
+  if (!screen) {
+    return 0;
+  }
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 0;
+}
+
 COLORREF ColorRef(const IColor& color) {
   return RGB(static_cast<BYTE>(color.R), static_cast<BYTE>(color.G), static_cast<BYTE>(color.B));
 }
@@ -90,6 +109,8 @@ public:
   void Close() noexcept;
 
   HWND Handle() const { return mWindow; }
+  // The window and its edit box take the editor's current size.
+  void Resize();
   bool HasEdit() const { return mEdit != nullptr; }
   bool InCallback() const { return mDepth > 0; }
   void EditKey(int key);
@@ -111,6 +132,7 @@ private:
   void OnCaptureLost();
   void OnWheel(WPARAM wParam, LPARAM lParam);
   void OnPromptMessage(WPARAM action, LPARAM serial);
+  void CheckDpi();
   LRESULT OnEditColor(HDC dc);
   void Update(const IRECT& area);
   void Paint(HDC dc, IRECT area);
@@ -130,6 +152,7 @@ private:
   // The button that started the gesture in progress (0: none, else the
   // message of its press), and where the pointer was at its last event.
   UINT mButton = 0;
+  UINT mDpi = 0;  // the window's DPI when last looked at
   int mLastX = 0;
   int mLastY = 0;
 
@@ -156,10 +179,11 @@ void IGraphicsWin::Win32Window::Bracket(Body&& body) noexcept {
 
 bool IGraphicsWin::Win32Window::Open(HWND parent) {
   mWindow = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                            mGraphics.Width(), mGraphics.Height(), parent, nullptr, ThisModule(), this);
+                            mGraphics.WindowWidth(), mGraphics.WindowHeight(), parent, nullptr, ThisModule(), this);
   if (!mWindow) {
     return false;
   }
+  mDpi = WindowDpi(mWindow);
   const UINT period = static_cast<UINT>(std::max(1, 1000 / std::max(1, mGraphics.FPS())));
   mHasTimer = SetTimer(mWindow, kRefreshTimer, period, nullptr) != 0;
   if (!mHasTimer) {
@@ -207,7 +231,7 @@ LRESULT IGraphicsWin::Win32Window::OnMessage(HWND window, UINT message, WPARAM w
     case WM_PAINT: OnPaint(); return 0;
     case WM_PRINTCLIENT:
       // A host's or the system's capture of the window (PrintWindow, thumbnails).
-      Paint(reinterpret_cast<HDC>(wParam), IRECT(0, 0, mGraphics.Width(), mGraphics.Height()));
+      Paint(reinterpret_cast<HDC>(wParam), IRECT(0, 0, mGraphics.WindowWidth(), mGraphics.WindowHeight()));
       return 0;
     case WM_TIMER:
       if (wParam == kRefreshTimer) {
@@ -252,6 +276,10 @@ void IGraphicsWin::Win32Window::OnPaint() {
 }
 
 void IGraphicsWin::Win32Window::OnTimer() {
+  CheckDpi();
+  if (!mWindow) {
+    return;
+  }
   const IRECT changed = mGraphics.Refresh();
   if (mWindow) {
     SyncEdit();
@@ -259,6 +287,32 @@ void IGraphicsWin::Win32Window::OnTimer() {
   if (mWindow && !changed.Empty()) {
     Update(changed);
   }
+}
+
+// A window moved to a monitor of another DPI (its host follows each
+// monitor's DPI) asks for the scale of its new monitor. Looked at on every
+// refresh: a child window hears of the change only from Windows 10 1703 on.
+void IGraphicsWin::Win32Window::CheckDpi() {
+  const UINT dpi = WindowDpi(mWindow);
+  if (dpi == 0 || dpi == mDpi) {
+    return;
+  }
+  mDpi = dpi;
+  mGraphics.RequestScale(static_cast<float>(dpi) / 96.0f);
+}
+
+void IGraphicsWin::Win32Window::Resize() {
+  if (!mWindow) {
+    return;
+  }
+  SetWindowPos(mWindow, nullptr, 0, 0, mGraphics.WindowWidth(), mGraphics.WindowHeight(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // An open edit box is made again over the scaled strip, in the scaled font.
+  if (mEdit) {
+    DestroyEdit();
+    SyncEdit();
+  }
+  InvalidateRect(mWindow, nullptr, FALSE);
 }
 
 // Painted at once, through WM_PAINT, so that the system's clipping (the edit
@@ -270,7 +324,7 @@ void IGraphicsWin::Win32Window::Update(const IRECT& area) {
 }
 
 void IGraphicsWin::Win32Window::Paint(HDC dc, IRECT area) {
-  area = area.Intersect(IRECT(0, 0, mGraphics.Width(), mGraphics.Height()));
+  area = area.Intersect(IRECT(0, 0, mGraphics.WindowWidth(), mGraphics.WindowHeight()));
   const std::uint32_t* pixels = mGraphics.Pixels();
   if (area.Empty() || !pixels) {
     return;
@@ -279,12 +333,13 @@ void IGraphicsWin::Win32Window::Paint(HDC dc, IRECT area) {
   // the area's top, whichever way the system counts source rows.
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = mGraphics.Width();
+  info.bmiHeader.biWidth = mGraphics.WindowWidth();
   info.bmiHeader.biHeight = -area.H();
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;  // 0xAARRGGBB words are B, G, R, A bytes; A is ignored
   info.bmiHeader.biCompression = BI_RGB;
-  const std::uint32_t* rows = pixels + static_cast<std::size_t>(area.T) * static_cast<std::size_t>(mGraphics.Width());
+  const std::uint32_t* rows =
+      pixels + static_cast<std::size_t>(area.T) * static_cast<std::size_t>(mGraphics.WindowWidth());
   SetDIBitsToDevice(dc, area.L, area.T, static_cast<DWORD>(area.W()), static_cast<DWORD>(area.H()), area.L, 0, 0,
                     static_cast<UINT>(area.H()), rows, &info, DIB_RGB_COLORS);
 }
@@ -412,8 +467,10 @@ void IGraphicsWin::Win32Window::SyncEdit() {
   }
 }
 
+// The box in device pixels, its font at the scaled size.
+
 void IGraphicsWin::Win32Window::OpenEdit() {
-  const IRECT rect = mGraphics.GetPromptRect();
+  const IRECT rect = mGraphics.ToDevice(mGraphics.GetPromptRect());
   const IText& style = mGraphics.GetPromptText();
   mEditSerial = mEditSerial % 0x7FFF + 1;  // a child's id; never 0
   DWORD align = ES_CENTER;
@@ -428,12 +485,13 @@ void IGraphicsWin::Win32Window::OpenEdit() {
   if (!mEdit) {
     return;  // the drawn prompt stays, fed by the keys the host forwards
   }
-  mEditRect = rect;
+  mEditRect = mGraphics.GetPromptRect();
   mEditBrush = CreateSolidBrush(ColorRef(style.mTextEntryBGColor));
   const DWORD quality = style.mQuality == IText::kQualityNonAntiAliased ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
-  mEditFont = CreateFontA(style.mSize, 0, 0, 0, style.mStyle == IText::kStyleBold ? FW_BOLD : FW_NORMAL,
-                          style.mStyle == IText::kStyleItalic, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH | FF_DONTCARE, style.mFont);
+  mEditFont =
+      CreateFontA(mGraphics.ToDevice(style.mSize), 0, 0, 0, style.mStyle == IText::kStyleBold ? FW_BOLD : FW_NORMAL,
+                  style.mStyle == IText::kStyleItalic, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH | FF_DONTCARE, style.mFont);
   if (mEditFont) {
     SendMessageW(mEdit, WM_SETFONT, reinterpret_cast<WPARAM>(mEditFont), FALSE);
   }
@@ -560,6 +618,18 @@ bool IGraphicsWin::OnKeyDown(int key, const IMouseMod& mod) {
 }
 
 void* IGraphicsWin::WindowHandle() const { return mWindow ? mWindow->Handle() : nullptr; }
+
+void IGraphicsWin::OnScaleChanged() {
+  if (mWindow) {
+    Win32Window* const window = mWindow.get();
+    window->Bracket([window] { window->Resize(); });
+  }
+}
+
+float IGraphicsWin::SystemScale(void* parent) const {
+  const UINT dpi = WindowDpi(static_cast<HWND>(parent));
+  return dpi > 0 ? static_cast<float>(dpi) / 96.0f : 1.0f;
+}
 
 void UnregisterEditorWindowClass() {
   std::scoped_lock lock(ClassMutex());

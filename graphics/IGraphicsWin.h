@@ -29,6 +29,12 @@ public:
 
   // The child window's HWND while open, else null.
   void* WindowHandle() const;
+  // The DPI Windows gives parent (its monitor's, for a host aware of each
+  // monitor's DPI) over 96; 1 when the system cannot say.
+  float SystemScale(void* parent) const override;
+
+protected:
+  void OnScaleChanged() override;
 
 private:
   class Win32Window;  // everything of windows.h stays in the source file

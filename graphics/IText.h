@@ -25,8 +25,10 @@ struct IText {
   EAlign mAlign = kAlignCenter;
   int mOrientation = 0;  // degrees; only 0 (horizontal) is drawn
   EQuality mQuality = kQualityDefault;
-  // Resolved on first use; faces live as long as the process.
+  // Resolved on first use, for the cell height in device pixels it was
+  // resolved for; faces live as long as the process.
   mutable const Font* mCached = nullptr;
+  mutable int mCachedHeight = 0;
 
   IText() = default;
   IText(int size, const IColor& color, const char* font, EStyle style, EAlign align, int orientation, EQuality quality)

@@ -5,6 +5,7 @@
 #include "graphics/BitmapCache.h"
 #include "graphics/Font.h"
 #include "graphics/IGraphics.h"
+#include "graphics/ModuleResources.h"
 #include "graphics/PixelBuffer.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/IKnobMultiControlText.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -311,6 +314,67 @@ TEST_F(EditorTest, AutomationAndRestoredStateShowAtTheNextRefresh) {
   plug.RestorePreset(0);
   gui->Refresh();
   EXPECT_DOUBLE_EQ(TextKnob(3)->GetValue(), 1.0) << "back to the default 0 dB";
+}
+
+// The editor at 2 and 1.5 times its size against a picture made here from
+// the module's artwork for that scale: every rectangle's edges at the
+// nearest device pixel, each control's frame at its corner (cut to the
+// control), the value texts in a font of the scaled size.
+TEST_F(EditorTest, AtAScaleEveryPixelComesFromTheArtworkOfThatScale) {
+  Set(plug, P::kAttack1, 25.75);
+  Set(plug, P::kDryWet, 0.25);
+  Set(plug, P::kMiddleSide, 1.0);
+  plug.RedrawParamControls();
+  struct Scale {
+    float factor;
+    int percent;
+    int width;
+    int height;
+  };
+  for (const Scale scale : {Scale{2.0f, 200, 1290, 400}, Scale{1.5f, 150, 968, 300}}) {
+    SCOPED_TRACE(scale.percent);
+    gui->SetScale(scale.factor);
+    gui->Refresh();
+    ASSERT_EQ(gui->WindowWidth(), scale.width);
+    ASSERT_EQ(gui->WindowHeight(), scale.height);
+    auto device = [&](int v) { return static_cast<int>(std::floor(v * static_cast<double>(scale.factor) + 0.5)); };
+    auto artwork = [&](int id) {
+      const ResourceBytes png = FindPngResource(scale.percent * 100 + id);
+      return BitmapImage::DecodePng(png.data, png.size);
+    };
+    PixelBuffer expected(scale.width, scale.height);
+    expected.Copy(*artwork(101), IRECT(0, 0, scale.width, scale.height), 0, 0);
+    const Font* font = Font::Get("Verdana", device(10), true, false, true);
+    ASSERT_NE(font, nullptr);
+    for (int order = 1; order < gui->NControls(); ++order) {
+      const IControl* control = gui->GetControl(order);
+      const int id = order == 13 ? 103 : order >= 14 ? 104 : 102;
+      const int frames = id == 104 ? 2 : 43;
+      const auto strip = artwork(id);
+      const int frameH = strip->Height() / frames;
+      const int frame = static_cast<int>((frames - 1) * control->GetValue() + 0.5);
+      const IRECT r = control->GetRECT();
+      const IRECT picture(device(r.L), device(r.T), std::min(device(r.R), device(r.L) + strip->Width()),
+                          std::min(device(r.B), device(r.T) + frameH));
+      expected.Blend(*strip, picture, 0, frame * frameH, 1.0f);
+      if (const auto* knob = dynamic_cast<const IKnobMultiControlText*>(control)) {
+        std::string text = plug.GetParamDisplayText(control->ParamIdx());
+        if (!knob->Unit().empty()) {
+          text += " " + knob->Unit();
+        }
+        const IRECT strip20(device(r.L), device(r.B - 20), device(r.R), device(r.B));
+        font->Draw(expected, text.c_str(), strip20, IText::kAlignCenter, IColor(255, 0, 0, 0), 1.0f);
+      }
+    }
+    int differences = 0;
+    for (int y = 0; y < scale.height; ++y) {
+      for (int x = 0; x < scale.width; ++x) {
+        differences += expected.Pixel(x, y) != gui->Pixels()[y * scale.width + x];
+      }
+    }
+    EXPECT_EQ(differences, 0);
+  }
+  gui->SetScale(1.0f);
 }
 
 TEST(EditorBitmaps, DecodedOncePerProcessWhateverTheNumberOfInstances) {

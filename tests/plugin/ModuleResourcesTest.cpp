@@ -128,8 +128,30 @@ TEST(ModuleResources, EachImageDecodesWithItsSizeAndPixelFormat) {
   }
 }
 
+// Every image again at 150, 200 and 300 %: each side (each frame's side) the
+// 1x one times the scale, rounded, in the same pixel format.
+TEST(ModuleResources, EachImageComesAtEveryScaleWithItsScaledSize) {
+  constexpr Expected kScaled[] = {
+      {15101, 968, 300, false, 1},      {15102, 65, 65 * 43, true, 43},   {15103, 65, 65 * 43, true, 43},
+      {15104, 80, 96, true, 2},         {20101, 1290, 400, false, 1},     {20102, 86, 86 * 43, true, 43},
+      {20103, 86, 86 * 43, true, 43},   {20104, 106, 128, true, 2},       {30101, 1935, 600, false, 1},
+      {30102, 129, 129 * 43, true, 43}, {30103, 129, 129 * 43, true, 43}, {30104, 159, 192, true, 2},
+  };
+  for (const Expected& e : kScaled) {
+    SCOPED_TRACE(e.id);
+    const Decoded d = Decode(FindPngResource(e.id));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, e.width);
+    EXPECT_EQ(d.height, e.height);
+    EXPECT_EQ(d.fileHasAlpha, e.alpha);
+    if (e.frames > 1) {
+      EXPECT_TRUE(FramesDiffer(d, e.height / e.frames, 0, e.frames - 1)) << "frames drawn, not repeated";
+    }
+  }
+}
+
 TEST(ModuleResources, UnknownIdentifiersAreEmpty) {
-  for (const int id : {-1, 0, 1, 100, 105, 1000, 65536}) {
+  for (const int id : {-1, 0, 1, 100, 105, 1000, 15100, 15105, 25101, 65536}) {
     SCOPED_TRACE(id);
     const ResourceBytes bytes = FindPngResource(id);
     EXPECT_EQ(bytes.data, nullptr);

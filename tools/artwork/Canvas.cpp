@@ -5,12 +5,14 @@
 
 namespace artwork {
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, double scale)
     : mWidth(width),
       mHeight(height),
+      mScale(scale),
       mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       mContext(cairo_create(mSurface)) {
   cairo_set_antialias(mContext, CAIRO_ANTIALIAS_BEST);
+  cairo_scale(mContext, scale, scale);
   Check();
 }
 

@@ -244,10 +244,15 @@ void KnobArt::Draw(Canvas& strip) const {
   cairo_t* cr = strip.Context();
   for (int frame = 0; frame < EditorLayout::kKnobFrames; ++frame) {
     cairo_save(cr);
-    cairo_translate(cr, 0, frame * EditorLayout::kKnobSize);
+    // Frames start on whole pixels of the image at every scale: the frame
+    // size is the 1x size times the scale, rounded.
+    const double frameSize = strip.Width();
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, 0, frame * frameSize);
     // Nothing of one frame, not even a glow, may reach into the next.
-    cairo_rectangle(cr, 0, 0, EditorLayout::kKnobSize, EditorLayout::kKnobSize);
+    cairo_rectangle(cr, 0, 0, frameSize, frameSize);
     cairo_clip(cr);
+    cairo_scale(cr, strip.Scale(), strip.Scale());
     DrawFrame(cr, static_cast<double>(frame) / (EditorLayout::kKnobFrames - 1));
     cairo_restore(cr);
   }

@@ -117,9 +117,13 @@ void SwitchArt::Draw(Canvas& strip) const {
   cairo_t* cr = strip.Context();
   for (int frame = 0; frame < EditorLayout::kSwitchFrames; ++frame) {
     cairo_save(cr);
-    cairo_translate(cr, 0, frame * EditorLayout::kSwitchHeight);
-    cairo_rectangle(cr, 0, 0, EditorLayout::kSwitchWidth, EditorLayout::kSwitchHeight);
+    // The frames start on whole pixels of the image, as the knobs' do.
+    const double frameHeight = static_cast<double>(strip.Height()) / EditorLayout::kSwitchFrames;
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, 0, frame * frameHeight);
+    cairo_rectangle(cr, 0, 0, strip.Width(), frameHeight);
     cairo_clip(cr);
+    cairo_scale(cr, strip.Scale(), strip.Scale());
     DrawFrame(cr, frame == 1);
     cairo_restore(cr);
   }

@@ -32,7 +32,12 @@ void TextPainter::DrawCentred(const char* text, double size, double cx, double b
 }
 
 void TextPainter::Draw(const char* text, double size, double x, double baseline, palette::Rgb colour) const {
-  const double y = std::round(baseline);
+  // The baseline on a whole pixel of the image, at any scale.
+  double deviceX = x;
+  double y = baseline;
+  cairo_user_to_device(mContext, &deviceX, &y);
+  y = std::round(y);
+  cairo_device_to_user(mContext, &deviceX, &y);
   mFont.Use(mContext, size);
   cairo_set_source_rgba(mContext, 0, 0, 0, 0.55);
   cairo_move_to(mContext, x + palette::kShadowDx * 0.6, y + 1.0);

@@ -1,7 +1,10 @@
-// fendle-artwork: draws the editor's four images.
+// fendle-artwork: draws the editor's four images at every scale the editor
+// is drawn at.
 //   fendle-artwork OUTDIR [--preview FILE] [--preview-linked FILE]
 // writes Background.png, KNB02uni43.png, KNB02bi43.png and Switch.png into
-// OUTDIR, the same bytes on every run.
+// OUTDIR, and the same at 1.5, 2 and 3 times the size as Background@1.5x.png,
+// Background@2x.png, Background@3x.png and so on; the same bytes on every run.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -39,22 +42,37 @@ bool Parse(int argc, char** argv, Options& options) {
   return !options.folder.empty();
 }
 
-void WriteImages(const std::string& folder, const Font& bold) {
-  Canvas panel(EditorLayout::kWidth, EditorLayout::kHeight);
+// The scales the editor has artwork for, and the suffix of their files.
+struct Scale {
+  double factor;
+  const char* suffix;
+};
+constexpr Scale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}, {3.0, "@3x"}};
+
+// An image's size at a scale: the 1x size times the scale, rounded, as the
+// editor computes it; a filmstrip's frames each have that size.
+int Scaled(int pixels, double factor) { return static_cast<int>(std::floor(pixels * factor + 0.5)); }
+
+void WriteImages(const std::string& folder, const Font& bold, const Scale& scale) {
+  const double s = scale.factor;
+  const std::string suffix = std::string(scale.suffix) + ".png";
+  Canvas panel(Scaled(EditorLayout::kWidth, s), Scaled(EditorLayout::kHeight, s), s);
   PanelArt(bold).Draw(panel);
-  PngFile::Write(panel, folder + "/Background.png", PngChannels::Rgb);
+  PngFile::Write(panel, folder + "/Background" + suffix, PngChannels::Rgb);
 
-  Canvas uni(EditorLayout::kKnobSize, EditorLayout::kKnobSize * EditorLayout::kKnobFrames);
+  const int knob = Scaled(EditorLayout::kKnobSize, s);
+  Canvas uni(knob, knob * EditorLayout::kKnobFrames, s);
   KnobArt(LightOrigin::Minimum).Draw(uni);
-  PngFile::Write(uni, folder + "/KNB02uni43.png", PngChannels::Rgba);
+  PngFile::Write(uni, folder + "/KNB02uni43" + suffix, PngChannels::Rgba);
 
-  Canvas bi(EditorLayout::kKnobSize, EditorLayout::kKnobSize * EditorLayout::kKnobFrames);
+  Canvas bi(knob, knob * EditorLayout::kKnobFrames, s);
   KnobArt(LightOrigin::Centre).Draw(bi);
-  PngFile::Write(bi, folder + "/KNB02bi43.png", PngChannels::Rgba);
+  PngFile::Write(bi, folder + "/KNB02bi43" + suffix, PngChannels::Rgba);
 
-  Canvas slide(EditorLayout::kSwitchWidth, EditorLayout::kSwitchHeight * EditorLayout::kSwitchFrames);
+  Canvas slide(Scaled(EditorLayout::kSwitchWidth, s),
+               Scaled(EditorLayout::kSwitchHeight, s) * EditorLayout::kSwitchFrames, s);
   SwitchArt().Draw(slide);
-  PngFile::Write(slide, folder + "/Switch.png", PngChannels::Rgba);
+  PngFile::Write(slide, folder + "/Switch" + suffix, PngChannels::Rgba);
 }
 
 }  // namespace
@@ -67,7 +85,9 @@ int main(int argc, char** argv) {
   }
   try {
     const Font bold("DejaVu Sans", true);
-    WriteImages(options.folder, bold);
+    for (const Scale& scale : kScales) {
+      WriteImages(options.folder, bold, scale);
+    }
     const EditorPreview preview(options.folder, bold);
     if (!options.preview.empty()) preview.Write(options.preview, false);
     if (!options.previewLinked.empty()) preview.Write(options.previewLinked, true);
