@@ -6,6 +6,7 @@
 #include "framework/IEditor.h"
 #include "vst3/IContextMenu.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -65,6 +66,11 @@ tresult IPlugVST3View::queryInterface(const TUID queried, void** obj) noexcept {
     return kInvalidArgument;
   }
   *obj = nullptr;
+  if (IPlugViewContentScaleSupport::iid.matches(queried)) {
+    addRef();
+    *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    return kResultOk;
+  }
   if (!FUnknown::iid.matches(queried) && !IPlugView::iid.matches(queried)) {
     return kNoInterface;
   }
@@ -112,6 +118,8 @@ tresult IPlugVST3View::attached(void* parent, FIDString type) noexcept {
     }
     bool opened = false;
     try {
+      // The window opens at the size the host was told.
+      mScale = gui->SetScale(Scale());
       opened = gui->OpenWindow(parent, loop.get());
     } catch (...) {
       mPlug.ClearAttachedView(this);
@@ -123,6 +131,17 @@ tresult IPlugVST3View::attached(void* parent, FIDString type) noexcept {
     }
     mLoop = std::move(loop);
     mAttached = true;
+    // A platform window that finds the desktop's scale changed under it asks
+    // here, so that the host hears of the new size.
+    gui->SetScaleRequestHandler([this](float scale) noexcept {
+      if (!mHostScale) {
+        FollowDesktop(scale);
+      }
+    });
+    if (!mHostScale) {
+      // The parent's screen may ask for another scale than the default one.
+      FollowDesktop(gui->SystemScale(parent));
+    }
     return kResultOk;
   });
 }
@@ -165,6 +184,7 @@ void IPlugVST3View::Detach() noexcept {
     return;
   }
   if (IEditor* const gui = mPlug.GetEditor()) {
+    gui->SetScaleRequestHandler(nullptr);
     try {
       gui->CloseWindow();
     } catch (...) {
@@ -173,6 +193,7 @@ void IPlugVST3View::Detach() noexcept {
   }
   mLoop.reset();
   mAttached = false;
+  mPendingScale = 0.0f;
   mPlug.ClearAttachedView(this);
 }
 
@@ -191,22 +212,30 @@ tresult IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16) noexcept {
 
 tresult IPlugVST3View::onKeyUp(char16, int16, int16) noexcept { return kResultFalse; }
 
+// Until the host agrees to a new size, the old one.
 tresult IPlugVST3View::getSize(ViewRect* size) noexcept {
-  IEditor* const gui = mPlug.GetEditor();
-  if (!size || !gui) {
+  if (!size || !mPlug.GetEditor()) {
     return kInvalidArgument;
   }
-  *size = ViewRect{0, 0, gui->Width(), gui->Height()};
+  *size = SizeAt(Scale());
   return kResultTrue;
 }
 
 tresult IPlugVST3View::onSize(ViewRect* newSize) noexcept {
-  IEditor* const gui = mPlug.GetEditor();
-  if (!newSize || !gui) {
-    return kInvalidArgument;
-  }
-  const bool fits = newSize->right - newSize->left == gui->Width() && newSize->bottom - newSize->top == gui->Height();
-  return fits ? kResultTrue : kResultFalse;
+  return Guarded([&] {
+    if (!newSize || !mPlug.GetEditor()) {
+      return kInvalidArgument;
+    }
+    auto fits = [newSize, this](float scale) {
+      const ViewRect size = SizeAt(scale);
+      return newSize->right - newSize->left == size.right && newSize->bottom - newSize->top == size.bottom;
+    };
+    if (mPendingScale != 0.0f && fits(mPendingScale)) {
+      ApplyScale(mPendingScale);
+      return kResultTrue;
+    }
+    return fits(Scale()) ? kResultTrue : kResultFalse;
+  });
 }
 
 tresult IPlugVST3View::onFocus(TBool state) noexcept {
@@ -240,13 +269,86 @@ tresult IPlugVST3View::setFrame(IPlugFrame* frame) noexcept {
 tresult IPlugVST3View::canResize() noexcept { return kResultFalse; }
 
 tresult IPlugVST3View::checkSizeConstraint(ViewRect* rect) noexcept {
-  IEditor* const gui = mPlug.GetEditor();
-  if (!rect || !gui) {
+  if (!rect || !mPlug.GetEditor()) {
     return kInvalidArgument;
   }
-  rect->right = rect->left + gui->Width();
-  rect->bottom = rect->top + gui->Height();
+  const ViewRect size = SizeAt(mPendingScale != 0.0f ? mPendingScale : Scale());
+  rect->right = rect->left + size.right;
+  rect->bottom = rect->top + size.bottom;
   return kResultTrue;
+}
+
+tresult IPlugVST3View::setContentScaleFactor(float factor) noexcept {
+  return Guarded([&] {
+    if (!(factor > 0.0f && factor <= 4.0f)) {
+      return kInvalidArgument;
+    }
+    if (!mPlug.GetEditor()) {
+      return kResultFalse;
+    }
+    mHostScale = true;
+    return Rescale(IEditor::LimitScale(factor)) ? kResultTrue : kResultFalse;
+  });
+}
+
+float IPlugVST3View::Scale() {
+  if (mScale == 0.0f) {
+    IEditor* const gui = mPlug.GetEditor();
+    mScale = gui ? IEditor::LimitScale(gui->SystemScale(nullptr)) : 1.0f;
+  }
+  return mScale;
+}
+
+ViewRect IPlugVST3View::SizeAt(float scale) const {
+  IEditor* const gui = mPlug.GetEditor();
+  if (!gui) {
+    return ViewRect{0, 0, 0, 0};
+  }
+  return ViewRect{0, 0, IEditor::Scaled(gui->Width(), scale), IEditor::Scaled(gui->Height(), scale)};
+}
+
+bool IPlugVST3View::Rescale(float scale) {
+  if (scale == Scale() && mPendingScale == 0.0f) {
+    return true;
+  }
+  if (!mAttached || !mFrame) {
+    // Closed: the next window opens at the new size. Without a frame the
+    // window takes it, and the host sees it at its next getSize.
+    ApplyScale(scale);
+    return true;
+  }
+  mPendingScale = scale;
+  ViewRect size = SizeAt(scale);
+  // The host may call onSize from inside, and take the size there.
+  const tresult result = mFrame->resizeView(this, &size);
+  if (result != kResultTrue) {
+    mPendingScale = 0.0f;
+    return false;
+  }
+  if (mPendingScale != 0.0f) {
+    ApplyScale(mPendingScale);
+  }
+  return true;
+}
+
+// A failure (no memory for the larger frame buffer) leaves the editor at
+// the scale it had, open and working.
+void IPlugVST3View::FollowDesktop(float scale) noexcept {
+  try {
+    Rescale(IEditor::LimitScale(scale));
+  } catch (...) {
+    mPendingScale = 0.0f;
+  }
+}
+
+void IPlugVST3View::ApplyScale(float scale) {
+  mPendingScale = 0.0f;
+  mScale = scale;
+  if (mAttached) {
+    if (IEditor* const gui = mPlug.GetEditor()) {
+      mScale = gui->SetScale(scale);
+    }
+  }
 }
 
 void IPlugVST3View::PopupContextMenu(int paramIdx, int x, int y) noexcept {

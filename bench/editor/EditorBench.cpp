@@ -1,11 +1,14 @@
 // The editor's drawing and the cost of an editor at construction.
-//   FullRedraw: every pixel of the 645 x 200 editor (target: at most 2 ms);
-//   BackgroundCopyFloor: copying the panel alone, the least a full redraw does.
+//   FullRedraw/100: every pixel of the 645 x 200 editor (target: at most 2 ms);
+//   FullRedraw/200: the same at 2x, 1290 x 400 from the 2x artwork;
+//   BackgroundCopyFloor/100, /200: copying the panel of that scale alone,
+//   the least a full redraw at the scale does.
 //   RefreshUnchanged: a refresh with nothing changed; "pixels" must be 0.
 //   RefreshOneKnob: a refresh after the host moved one knob.
 //   Construct: an instance with its editor; BuildEditorAlone: the editor part
 //   of it, so construction without the editor is the difference. "decodes"
 //   counts PNG decodes in the process: 4, whatever the number of instances.
+#include "graphics/ArtworkScale.h"
 #include "graphics/BitmapCache.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
@@ -33,18 +36,26 @@ struct Edited {
   IGraphics* gui = nullptr;
 };
 
+float Scale(const benchmark::State& state) { return static_cast<float>(state.range(0)) / 100.0f; }
+
 void FullRedraw(benchmark::State& state) {
   Edited e;
+  e.gui->SetScale(Scale(state));
+  e.gui->DrawAll();
   for (auto _ : state) {
     e.gui->DrawAll();
     benchmark::DoNotOptimize(e.gui->Pixels()[0]);
   }
 }
-BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRedraw)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BackgroundCopyFloor(benchmark::State& state) {
   Edited e;
-  const BitmapImage* panel = BitmapCache::Instance().Find(CompressorEditor::kBackgroundId);
+  e.gui->SetScale(Scale(state));
+  e.gui->DrawAll();  // decodes the artwork of the scale
+  const int percent = static_cast<int>(state.range(0));
+  const BitmapImage* panel =
+      BitmapCache::Instance().Find(ArtworkScale::ResourceId(CompressorEditor::kBackgroundId, percent));
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(panel->Width() * panel->Height()));
   for (auto _ : state) {
     std::memcpy(frame.data(), panel->Pixels(), frame.size() * sizeof(std::uint32_t));
@@ -52,7 +63,7 @@ void BackgroundCopyFloor(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BackgroundCopyFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackgroundCopyFloor)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void RefreshUnchanged(benchmark::State& state) {
   Edited e;

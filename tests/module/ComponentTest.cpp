@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace moduletest;
 using namespace vst3;
 
@@ -243,4 +245,66 @@ TEST(Component, FullHostCallSequenceSucceeds) {
   controller.Reset();
   processor.Reset();
   EXPECT_EQ(context.RefCount(), 1u);
+}
+
+// The view's scale support as a host finds it: by the interface's bytes as
+// the fact sheet gives them for the platform, then factors a host may send.
+TEST(Component, EditorViewTakesTheHostsScaleFactorAndAnswersTheScaledSize) {
+  PluginHost host;
+  ASSERT_TRUE(host.Ready());
+  IPlugView* view = host.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+#if FENDLE_VST3_COM_COMPATIBLE
+  const unsigned char iid[16] = {0x90, 0x96, 0xED, 0x65, 0xC4, 0x8A, 0x25, 0x45,
+                                 0x8A, 0xAD, 0xEF, 0x7A, 0x72, 0xEA, 0x70, 0x3F};
+#else
+  const unsigned char iid[16] = {0x65, 0xED, 0x96, 0x90, 0x8A, 0xC4, 0x45, 0x25,
+                                 0x8A, 0xAD, 0xEF, 0x7A, 0x72, 0xEA, 0x70, 0x3F};
+#endif
+  void* obj = nullptr;
+  ASSERT_EQ(view->queryInterface(reinterpret_cast<const char*>(iid), &obj), kResultOk);
+  auto* scaling = static_cast<IPlugViewContentScaleSupport*>(obj);
+  auto* identity = static_cast<FUnknown*>(Query(scaling, FUnknown::iid));
+  EXPECT_EQ(identity, static_cast<void*>(view)) << "one object";
+  identity->release();
+
+  struct Case {
+    float factor;
+    tresult result;
+    int width;
+    int height;
+  };
+  // Factors below 1 draw at 1 and above 3 at 3: the artwork's scales.
+  const Case cases[] = {
+      {2.0f, kResultTrue, 1290, 400},
+      {1.5f, kResultTrue, 968, 300},
+      {1.25f, kResultTrue, 806, 250},
+      {3.0f, kResultTrue, 1935, 600},
+      {0.0f, kInvalidArgument, 1935, 600},
+      {-1.0f, kInvalidArgument, 1935, 600},
+      {std::numeric_limits<float>::quiet_NaN(), kInvalidArgument, 1935, 600},
+      {std::numeric_limits<float>::infinity(), kInvalidArgument, 1935, 600},
+      {4.01f, kInvalidArgument, 1935, 600},
+      {4.0f, kResultTrue, 1935, 600},
+      {0.5f, kResultTrue, 645, 200},
+      {1.0f, kResultTrue, 645, 200},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), c.result) << c.factor;
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.right - size.left, c.width) << c.factor;
+    EXPECT_EQ(size.bottom - size.top, c.height) << c.factor;
+  }
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  ViewRect asked{10, 20, 700, 300};
+  EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+  EXPECT_EQ(asked.right - asked.left, 1290);
+  EXPECT_EQ(asked.bottom - asked.top, 400);
+  ViewRect old{0, 0, 645, 200};
+  EXPECT_EQ(view->onSize(&old), kResultFalse) << "the 1x size no longer fits";
+  ViewRect scaled{0, 0, 1290, 400};
+  EXPECT_EQ(view->onSize(&scaled), kResultTrue);
+  EXPECT_EQ(scaling->release(), 1u);
+  EXPECT_EQ(view->release(), 0u);
 }

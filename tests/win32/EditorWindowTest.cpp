@@ -414,4 +414,35 @@ TEST_F(Win32EditorWindow, ExitDllWithAnEditorOpenLeavesItWorking) {
   EXPECT_TRUE(SwitchToggles());
 }
 
+// The host's factor while the window is open: the frame is asked for the
+// scaled size, the window takes it and shows the 2x artwork, and the mouse
+// works at the scaled positions.
+TEST_F(Win32EditorWindow, HostFactorWhileOpenResizesThroughTheFrameAndTheMouseFollows) {
+  mFrame.AcceptResizes([this](int width, int height) {
+    SetWindowPos(mWindow->Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  ASSERT_TRUE(Attach());
+  void* obj = nullptr;
+  ASSERT_EQ(mView->queryInterface(IPlugViewContentScaleSupport::iid.data(), &obj), kResultOk);
+  auto* scaling = static_cast<IPlugViewContentScaleSupport*>(obj);
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  scaling->release();
+  Win32HostWindow::Pump(100);
+  EXPECT_EQ(mFrame.ResizeRequests(), 1);
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(mWindow->Child(), &client));
+  EXPECT_EQ(client.right - client.left, 2 * kWidth);
+  EXPECT_EQ(client.bottom - client.top, 2 * kHeight);
+  const std::vector<std::uint32_t> expected = OffscreenRendering(*mHost.controller.Get(), 2.0f);
+  Win32HostWindow::PumpUntil([&] { return mWindow->PrintChild(2 * kWidth, 2 * kHeight) == expected; });
+  ExpectSamePixels(mWindow->PrintChild(2 * kWidth, 2 * kHeight), expected, "PrintWindow at 2x");
+
+  // 128 device pixels are the control's 64 editor pixels: a quarter turn.
+  mWindow->Drag(2 * kKnobX, 2 * kKnobY, -128);
+  Win32HostWindow::PumpUntil([&] { return EditCount(EditCall::kEnd) > 0; });
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault + 0.25, 1e-9);
+  mWindow->Click(2 * kSwitchX, 2 * kSwitchY);
+  EXPECT_TRUE(Win32HostWindow::PumpUntil([&] { return Value(kMiddleSide) == 1.0; }));
+}
+
 }  // namespace

@@ -7,7 +7,7 @@ set -u
 limit=$1
 shift
 dir=$(mktemp -d) || exit 1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
 xvfb=$!
 stop() {
   kill "$xvfb" 2>/dev/null

@@ -10,7 +10,7 @@
 
 namespace windowtest {
 
-std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller) {
+std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller, float scale) {
   vst3host::MemoryStream state;
   EXPECT_EQ(controller.getControllerState(&state), vst3::kResultOk);
   state.Rewind();
@@ -19,8 +19,9 @@ std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller)
   EXPECT_EQ(reference->setControllerState(&state), vst3::kResultOk);
   std::vector<std::uint32_t> pixels;
   if (IGraphics* gui = reference->GetGUI()) {
+    gui->SetScale(scale);
     gui->DrawAll();
-    for (int i = 0; i < gui->Width() * gui->Height(); ++i) pixels.push_back(gui->Pixels()[i] & 0xFFFFFFu);
+    for (int i = 0; i < gui->WindowWidth() * gui->WindowHeight(); ++i) pixels.push_back(gui->Pixels()[i] & 0xFFFFFFu);
   }
   reference->terminate();
   static_cast<vst3::IComponent*>(reference)->release();

@@ -10,9 +10,9 @@
 namespace windowtest {
 
 // The editor of an in-process instance in the controller's state, drawn
-// offscreen, 0x00RRGGBB row after row. The text is drawn by the platform's
-// own font path, as the module's is.
-std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller);
+// offscreen at the scale, 0x00RRGGBB row after row. The text is drawn by the
+// platform's own font path, as the module's is.
+std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller, float scale = 1.0f);
 
 // Every pixel the same; on failure, how many differ and the first of them.
 // `how` names the capture in the message.

@@ -216,3 +216,34 @@ void HostWindow::Pump() {
 }
 
 }  // namespace windowtest
+
+namespace windowtest {
+
+void HostWindow::Resize(int width, int height) {
+  XResizeWindow(Dpy(mConnection), mParent, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(Dpy(mConnection), False);
+}
+
+std::pair<int, int> HostWindow::ChildSize() const {
+  const Window child = Child();
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!child || !XGetGeometry(Dpy(mConnection), child, &root, &x, &y, &width, &height, &border, &depth)) return {0, 0};
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+void HostWindow::SetXftDpi(int dpi) {
+  Display* display = Dpy(mConnection);
+  const Window root = DefaultRootWindow(display);
+  if (dpi == 0) {
+    XDeleteProperty(display, root, XA_RESOURCE_MANAGER);
+  } else {
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.c_str()), static_cast<int>(resources.size()));
+  }
+  XSync(display, False);
+}
+
+}  // namespace windowtest

@@ -5,6 +5,7 @@
 // embedder's half of XEmbed.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace windowtest {
@@ -50,6 +51,13 @@ public:
   void CoverAndUncover();
   // Waits until the server has handled everything sent so far.
   void Sync();
+  // The host's window takes a new size, as a host's does for resizeView.
+  void Resize(int width, int height);
+  // The child's size, {0, 0} when there is none.
+  std::pair<int, int> ChildSize() const;
+  // Sets Xft.dpi in the server's resources, as a desktop's settings do;
+  // 0 takes the resources away.
+  void SetXftDpi(int dpi);
 
   // The child's pixels, 0x00RRGGBB row after row; empty when there is none.
   std::vector<std::uint32_t> CaptureChild(int width, int height) const;

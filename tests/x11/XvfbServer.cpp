@@ -25,7 +25,8 @@ namespace {
     dup2(devNull, STDERR_FILENO);
   }
   const std::string fd = std::to_string(writeFd);
-  execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+  // Room for the editor at twice its size beside the test host's margin.
+  execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset",
          static_cast<char*>(nullptr));
   _exit(127);
 }
