@@ -75,15 +75,15 @@ IPlugLV2::IPlugLV2(const IPlugInstanceInfo& info, const IPlugConfig& config)
 
 IPlugLV2::~IPlugLV2() = default;
 
-bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri,
-                           int nMeters) {
+bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri) {
   const auto* map = static_cast<const LV2_URID_Map*>(FindFeature(features, LV2_URID__map));
   if (!map || !map->map || !std::isfinite(sampleRate) || sampleRate < 1.0 ||
       sampleRate > std::numeric_limits<std::int32_t>::max()) {
     return false;
   }
-  mPorts = Lv2PortLayout(NParams(), std::max(nMeters, 0));
+  mPorts = Lv2PortLayout(NParams(), NMeters());
   mMeterPorts.assign(static_cast<std::size_t>(mPorts.NMeters()), nullptr);
+  mRunMeters.assign(static_cast<std::size_t>(mPorts.NMeters()), 0.0);
   mChunkType = map->map(map->handle, LV2_ATOM__Chunk);
   mStateKey = map->map(map->handle, stateKeyUri);
   const auto* options = static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
@@ -103,8 +103,8 @@ bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features
 
 const Lv2PortLayout& IPlugLV2::Ports() const { return mPorts; }
 
-void IPlugLV2::InstantiateUi(Lv2UiSink* sink, int nMeters) {
-  mPorts = Lv2PortLayout(NParams(), std::max(nMeters, 0));
+void IPlugLV2::InstantiateUi(Lv2UiSink* sink) {
+  mPorts = Lv2PortLayout(NParams(), NMeters());
   RestorePreset(0);
   mUiSink = sink;
 }
@@ -120,6 +120,12 @@ void IPlugLV2::ShowControlValue(int paramIdx, float portValue) {
     SetControlFromPlug(paramIdx, param->NormalizedValue());
   }
   NotifyParamChanged(paramIdx);
+}
+
+void IPlugLV2::ShowMeterValue(int meterIdx, float portValue) {
+  if (PluginMeter* meter = MeterAt(meterIdx)) {
+    meter->Publish(portValue);
+  }
 }
 
 void IPlugLV2::BeginInformHostOfParamChange(int paramIdx) {
@@ -170,7 +176,8 @@ void IPlugLV2::Activate() {
   mActivatedBefore = true;
 }
 
-void IPlugLV2::Deactivate() {}
+// A stopped plug-in shows no reduction.
+void IPlugLV2::Deactivate() { RestMeters(); }
 
 // The graph drops every history when its rate changes: a pass through
 // another rate and back leaves it as a new instance's.
@@ -235,7 +242,12 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
       return;
     }
     const double target = IsBypassed() ? 0.0 : 1.0;
+    for (std::size_t m = 0; m < mRunMeters.size(); ++m) {
+      mRunMeters[m] = MeterAt(static_cast<int>(m))->Minimum();
+    }
     if (mWet == 0.0 && target == 0.0) {
+      // The plug-in did not run: nothing is reduced.
+      RestMeters();
       CopyThrough(nFrames);
     } else {
       const int block = BlockSize();
@@ -266,6 +278,7 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
     std::copy_n(mAudioIn[c] + offset, frames, inputs[c]);
   }
   ProcessDoubles(inputs, outputs, frames);
+  CollectMeters();
   if (mWet == target) {
     for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
       ToHost(outputs[c], mAudioOut[c] + offset, frames);
@@ -293,10 +306,17 @@ void IPlugLV2::CopyThrough(std::uint32_t frames) {
   }
 }
 
+// The meters publish per processed piece; a port shows the run's extreme.
+void IPlugLV2::CollectMeters() {
+  for (std::size_t m = 0; m < mRunMeters.size(); ++m) {
+    mRunMeters[m] = std::max(mRunMeters[m], MeterAt(static_cast<int>(m))->Value());
+  }
+}
+
 void IPlugLV2::WriteMeters() {
-  for (float* port : mMeterPorts) {
-    if (port) {
-      *port = 0.0f;
+  for (std::size_t m = 0; m < mMeterPorts.size(); ++m) {
+    if (mMeterPorts[m]) {
+      *mMeterPorts[m] = static_cast<float>(mRunMeters[m]);
     }
   }
 }

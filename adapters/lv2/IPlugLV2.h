@@ -38,9 +38,9 @@ public:
   // After construction, on the host's thread: takes the URID map (required)
   // and the block-length options (optional), sets the rate and brings every
   // parameter to its default as a VST3 host's initialize does. False for a
-  // missing map or a rate the graph cannot take. nMeters gain-reduction
-  // outputs follow the control inputs.
-  bool Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri, int nMeters);
+  // missing map or a rate the graph cannot take. The plug-in's meters are
+  // control outputs after the inputs.
+  bool Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri);
   const Lv2PortLayout& Ports() const;
 
   void ConnectPort(std::uint32_t port, void* data);
@@ -58,10 +58,12 @@ public:
   // The UI side. An LV2 UI is an instance of its own that reaches the DSP
   // instance only through ports: it starts at the defaults, shows the values
   // the host sends and sends its editor's edits to the sink.
-  void InstantiateUi(Lv2UiSink* sink, int nMeters);
+  void InstantiateUi(Lv2UiSink* sink);
   // A control input's value from the host (port_event): set, shown, handled.
   // The host's echo of the UI's own edit changes nothing.
   void ShowControlValue(int paramIdx, float portValue);
+  // A meter output's value from the host, for the editor's meters.
+  void ShowMeterValue(int meterIdx, float portValue);
 
   // Editor gestures of a UI instance, to the sink. UI thread.
   void BeginInformHostOfParamChange(int paramIdx) override;
@@ -79,6 +81,7 @@ private:
   // target: 1 while the plug-in is enabled, 0 while bypassed.
   void ProcessPiece(int offset, int frames, double target);
   void CopyThrough(std::uint32_t frames);
+  void CollectMeters();
   void WriteMeters();
   void RestartGraph();
 
@@ -93,6 +96,8 @@ private:
   std::vector<float> mLastControls;
   const float* mEnabled = nullptr;
   std::vector<float*> mMeterPorts;
+  // Each meter's largest value over the pieces of one run.
+  std::vector<double> mRunMeters;
   // Two inputs, then two outputs, BlockSize() frames each.
   std::unique_ptr<double[]> mConversion;
   bool mActivatedBefore = false;

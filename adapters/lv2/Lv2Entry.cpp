@@ -33,7 +33,7 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
       std::scoped_lock lock(CreationMutex());
       plug.reset(Lv2ModuleRegistration().create(info));
     }
-    if (!plug || !plug->Instantiate(rate, features, stateKey.c_str(), Lv2ModuleRegistration().nMeters)) {
+    if (!plug || !plug->Instantiate(rate, features, stateKey.c_str())) {
       return nullptr;
     }
     return plug.release();

@@ -35,9 +35,6 @@ struct Lv2Registration {
   const char* uiBinary;
   // One entry per parameter, in index order.
   const Lv2Unit* units;
-  // The gain-reduction control outputs, one per meter, in dB.
-  int nMeters;
-  const char* const* meterNames;
   int nPresets;
   const Lv2Preset* presets;
   // Constructs one instance; may throw std::bad_alloc. The entry point

@@ -103,16 +103,20 @@ void EnabledPort(std::ostream& out, std::uint32_t index) {
       << "        lv2:portProperty lv2:toggled , pprops:notOnGUI\n    ]";
 }
 
-// Gain reduction as a positive number of decibels; hosts draw it as a meter.
-void MeterPort(std::ostream& out, std::uint32_t index, const char* name) {
+// A meter as a control output that hosts draw as a meter; at rest it reads
+// its minimum.
+void MeterPort(std::ostream& out, std::uint32_t index, const PluginMeter& meter) {
   out << "[\n        a lv2:OutputPort , lv2:ControlPort ;\n"
       << "        lv2:index " << index << " ;\n"
-      << "        lv2:symbol " << Literal(Lv2Turtle::Symbol(name).c_str()) << " ;\n"
-      << "        lv2:name " << Literal(name) << " ;\n"
-      << "        lv2:default 0 ;\n"
-      << "        lv2:minimum 0 ;\n"
-      << "        lv2:maximum 60 ;\n"
-      << "        units:unit units:db\n    ]";
+      << "        lv2:symbol " << Literal(Lv2Turtle::Symbol(meter.Name()).c_str()) << " ;\n"
+      << "        lv2:name " << Literal(meter.Name()) << " ;\n"
+      << "        lv2:default " << Lv2Turtle::Number(meter.Minimum()) << " ;\n"
+      << "        lv2:minimum " << Lv2Turtle::Number(meter.Minimum()) << " ;\n"
+      << "        lv2:maximum " << Lv2Turtle::Number(meter.Maximum());
+  if (std::strcmp(meter.Unit(), "dB") == 0) {
+    out << " ;\n        units:unit units:db";
+  }
+  out << "\n    ]";
 }
 
 // The ports whose values the UI wants to hear of: every control input and
@@ -124,8 +128,8 @@ std::string UiNotifications(const Lv2Registration& reg, const Lv2PortLayout& por
         << Literal(Lv2Turtle::Symbol(plug.ParamAt(i)->Name()).c_str()) << " ; ui:protocol ui:floatProtocol ]";
   }
   for (int m = 0; m < ports.NMeters(); ++m) {
-    out << " , [ ui:plugin <" << reg.uri << "> ; lv2:symbol " << Literal(Lv2Turtle::Symbol(reg.meterNames[m]).c_str())
-        << " ; ui:protocol ui:floatProtocol ]";
+    out << " , [ ui:plugin <" << reg.uri << "> ; lv2:symbol "
+        << Literal(Lv2Turtle::Symbol(plug.MeterAt(m)->Name()).c_str()) << " ; ui:protocol ui:floatProtocol ]";
   }
   return out.str();
 }
@@ -210,7 +214,7 @@ std::string Lv2Turtle::Presets(const Lv2Registration& reg, const IPlugBase& plug
 }
 
 std::string Lv2Turtle::Plugin(const Lv2Registration& reg, const IPlugBase& plug) {
-  const Lv2PortLayout ports(plug.NParams(), reg.nMeters);
+  const Lv2PortLayout ports(plug.NParams(), plug.NMeters());
   std::ostringstream out;
   out << kPrefixes << "<" << reg.uri << ">\n"
       << "    a lv2:Plugin , " << reg.pluginClass << " ;\n"
@@ -244,7 +248,7 @@ std::string Lv2Turtle::Plugin(const Lv2Registration& reg, const IPlugBase& plug)
   EnabledPort(out, ports.Enabled());
   for (int m = 0; m < ports.NMeters(); ++m) {
     out << " , ";
-    MeterPort(out, ports.Meter(m), reg.meterNames[m]);
+    MeterPort(out, ports.Meter(m), *plug.MeterAt(m));
   }
   out << " .\n\n";
   // The UI needs the host's window and idle calls; it sizes itself and

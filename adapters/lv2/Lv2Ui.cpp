@@ -30,8 +30,8 @@ unsigned long NewestChild(unsigned long parent) {
 
 }  // namespace
 
-Lv2Ui::Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host, int nMeters) : mPlug(std::move(plug)), mHost(host) {
-  mPlug->InstantiateUi(this, nMeters);
+Lv2Ui::Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host) : mPlug(std::move(plug)), mHost(host) {
+  mPlug->InstantiateUi(this);
 }
 
 Lv2Ui::~Lv2Ui() {
@@ -58,11 +58,16 @@ void* Lv2Ui::Widget() const { return reinterpret_cast<void*>(static_cast<std::ui
 
 void Lv2Ui::PortEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
   const Lv2PortLayout& ports = mPlug->Ports();
-  // Control ports only, as floats; the meters arrive the same way.
-  if (format != 0 || size != sizeof(float) || !buffer || port < ports.Param(0) || port >= ports.Enabled()) {
+  // Control ports only, as floats.
+  if (format != 0 || size != sizeof(float) || !buffer) {
     return;
   }
-  mPlug->ShowControlValue(static_cast<int>(port - ports.Param(0)), *static_cast<const float*>(buffer));
+  const float value = *static_cast<const float*>(buffer);
+  if (port >= ports.Param(0) && port < ports.Enabled()) {
+    mPlug->ShowControlValue(static_cast<int>(port - ports.Param(0)), value);
+  } else if (port >= ports.Meter(0) && port < ports.NPorts()) {
+    mPlug->ShowMeterValue(static_cast<int>(port - ports.Meter(0)), value);
+  }
 }
 
 int Lv2Ui::Idle() {

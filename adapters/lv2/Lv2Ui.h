@@ -25,7 +25,7 @@ public:
     const LV2UI_Resize* resize;  // may be null
   };
 
-  Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host, int nMeters);
+  Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host);
   ~Lv2Ui() override;
   Lv2Ui(const Lv2Ui&) = delete;
   Lv2Ui& operator=(const Lv2Ui&) = delete;

@@ -45,7 +45,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
       std::scoped_lock lock(CreationMutex());
       plug.reset(reg.create(IPlugInstanceInfo{}));
     }
-    auto ui = std::make_unique<Lv2Ui>(std::move(plug), host, reg.nMeters);
+    auto ui = std::make_unique<Lv2Ui>(std::move(plug), host);
     if (!ui->Open(parent)) {
       return nullptr;
     }

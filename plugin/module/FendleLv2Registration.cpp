@@ -25,8 +25,6 @@ constexpr Lv2Unit kUnits[C::kNumParams] = {
 static_assert(C::kRatio1 == 7 && C::kMakeup1 == 9 && C::kRatio2 == 13 && C::kMakeup2 == 15 && C::kDryWet == 16,
               "the units follow the parameter table");
 
-constexpr const char* kMeterNames[] = {"Gain reduction ch1", "Gain reduction ch2"};
-
 static_assert(FactoryPreset::kNumValues == C::kNumParams, "a preset holds every parameter");
 
 template <std::size_t... I>
@@ -47,8 +45,6 @@ const Lv2Registration kRegistration = {
     "FendleStereoCompressor.so",
     "FendleStereoCompressorUI.so",
     kUnits,
-    2,
-    kMeterNames,
     static_cast<int>(kPresets.size()),
     kPresets.data(),
     &CreateFendleStereoCompressor,

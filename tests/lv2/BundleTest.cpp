@@ -133,6 +133,17 @@ TEST(Bundle, BypassIsTheEnabledDesignationAndMetersAreOutputsInDecibels) {
     ASSERT_NE(port, nullptr);
     EXPECT_TRUE(PortIs(plugin, port, LV2_CORE__ControlPort) && PortIs(plugin, port, LV2_CORE__OutputPort));
     EXPECT_EQ(UnitOf(plugin, port), LV2_UNITS__db);
+    LilvNode* def = nullptr;
+    LilvNode* min = nullptr;
+    LilvNode* max = nullptr;
+    lilv_port_get_range(plugin, port, &def, &min, &max);
+    ASSERT_TRUE(def && min && max);
+    EXPECT_EQ(lilv_node_as_float(def), 0.0f);
+    EXPECT_EQ(lilv_node_as_float(min), 0.0f);
+    EXPECT_EQ(lilv_node_as_float(max), 40.0f);
+    lilv_node_free(def);
+    lilv_node_free(min);
+    lilv_node_free(max);
   }
 }
 

@@ -236,3 +236,34 @@ TEST(Render, InPlaceBuffersGiveTheSameOutput) {
   inPlace.Run(2048);
   EXPECT_EQ(DifferingSamples(shared, expected), 0u);
 }
+
+// Each compressor's gain reduction on its output port, in dB: on a steady
+// input it is what the output says the gain is; at rest (bypassed, or the
+// channel disabled) it is 0.
+TEST(Render, TheMeterOutputsCarryEachCompressorsGainReduction) {
+  const int frames = 4410;
+  const std::vector<float> dc(2 * static_cast<std::size_t>(frames), 0.5f);
+  Instance lv2;
+  ASSERT_TRUE(lv2.Ready());
+  lv2.Param(kThreshold1) = -40.0f;
+  lv2.Param(kRatio1) = 100.0f;
+  lv2.Param(kThreshold2) = -20.0f;
+  lv2.Param(kRatio2) = 4.0f;
+  const std::vector<float> out = RunThrough(lv2, dc);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    const double gain = out[static_cast<std::size_t>((c + 1) * frames - 1)] / 0.5;
+    const float meter = lv2.Port(c == 0 ? "gain_reduction_ch1" : "gain_reduction_ch2");
+    EXPECT_GT(meter, 1.0f);
+    EXPECT_NEAR(meter, -20.0 * std::log10(gain), 1e-3);
+  }
+  EXPECT_GT(lv2.Port("gain_reduction_ch1"), lv2.Port("gain_reduction_ch2"));
+
+  lv2.Param(kEnable1) = 0.0f;
+  RunThrough(lv2, dc);
+  EXPECT_EQ(lv2.Port("gain_reduction_ch1"), 0.0f);
+  EXPECT_GT(lv2.Port("gain_reduction_ch2"), 1.0f);
+  lv2.Port("enabled") = 0.0f;
+  RunThrough(lv2, dc);
+  EXPECT_EQ(lv2.Port("gain_reduction_ch2"), 0.0f);
+}
