@@ -7,6 +7,9 @@
 --     through the track (none for 0), then saves and closes.
 --   session.lua create-lv2 FOLDER NAME SECONDS "TITLE=VALUE" ...
 --     the same with the LV2 plug-in instead of the VST3 one.
+--   session.lua presets FOLDER NAME LABEL
+--     a new session with the compressor; reports the presets Ardour lists
+--     for it, loads LABEL and reports the parameters.
 --   session.lua reopen FOLDER NAME [EXPORT_FOLDER]
 --     opens the session, reports the parameters, exports the recorded
 --     region through the track as 32-bit float WAV if asked, saves, closes.
@@ -138,6 +141,24 @@ local function reopen(folder, name, export_folder)
   Session:save_state("", false, false, false, false, false)
 end
 
+-- The factory presets as Ardour finds them in ~/.vst3/presets: each one's
+-- label, then the parameters after loading the one asked for.
+local function presets(folder, name, label)
+  start_engine(nil)
+  assert(create_session(folder, name, 48000), "cannot create the session")
+  local track = Session:new_audio_track(2, 2, nil, 1, kTrack, ARDOUR.PresentationInfo.max_order,
+                                        ARDOUR.TrackMode.Normal, true):front()
+  local proc = ARDOUR.LuaAPI.new_plugin(Session, kPlugin, ARDOUR.PluginType.VST3, "")
+  assert(not proc:isnil(), "Ardour does not know the compressor")
+  assert(track:add_processor_by_index(proc, 0, nil, true) == 0, "cannot add the compressor")
+  local _, plugin = compressor(track)
+  for preset in plugin:get_info():get_presets(false):iter() do report("preset", preset.label) end
+  local wanted = plugin:preset_by_label(label)
+  assert(wanted, "Ardour lists no preset " .. label)
+  assert(plugin:load_preset(wanted), "Ardour cannot load " .. label)
+  report_parameters(proc, plugin)
+end
+
 local function main()
   local mode, folder, name = arg[1], arg[2], arg[3]
   if mode == "create" or mode == "create-lv2" then
@@ -146,6 +167,8 @@ local function main()
     create(folder, name, tonumber(arg[4]) or 0, settings, mode == "create-lv2")
   elseif mode == "reopen" then
     reopen(folder, name, arg[4])
+  elseif mode == "presets" then
+    presets(folder, name, arg[4])
   else
     error("unknown mode " .. tostring(mode))
   end

@@ -65,6 +65,7 @@ std::string ReadFile(const fs::path& path) {
 struct Report {
   ChildProcess::Result run;
   std::map<std::string, std::string> values;  // parameter title -> value as Ardour printed it
+  std::vector<std::string> presets;           // the presets Ardour lists, in its order
   long long regionStart = -1;
   long long regionLength = -1;
   bool done = false;
@@ -85,6 +86,10 @@ Report Parse(ChildProcess::Result run) {
       words >> value >> std::ws;
       std::getline(words, title);
       report.values[title] = value;
+    } else if (what == "preset") {
+      std::string label;
+      std::getline(words >> std::ws, label);
+      report.presets.push_back(label);
     } else if (what == "region") {
       words >> report.regionStart >> report.regionLength;
     } else if (what == "done") {
@@ -348,6 +353,40 @@ TEST_F(ArdourProject, AnLv2SessionReopensWithEveryValueAndExportsWhatTheBundleRe
   EXPECT_LE(worst, 1e-6);
   EXPECT_GT(changed, 0.01) << "the compressor changed nothing: the comparison proves little";
   std::cout << "largest difference between Ardour's LV2 export and the bundle's render: " << worst << "\n";
+}
+
+// The factory presets where cmake --install puts them are what Ardour lists
+// for the compressor, and loading one sets the values its file holds.
+TEST_F(ArdourProject, ListsTheInstalledFactoryPresetsAndLoadsOne) {
+  const fs::path installed = mDir.Path() / "installed";
+  ChildProcess::Options install = Options(120);
+  install.env = {{"HOME", installed.string()}, {"PATH", "/usr/bin:/bin"}};
+  const auto installing = ChildProcess::Run({FENDLE_CMAKE, "--install", FENDLE_BUILD_DIR}, install);
+  ASSERT_EQ(installing.status, 0) << installing.out << installing.err;
+  fs::copy(installed / ".vst3/presets", mHome / ".vst3/presets", fs::copy_options::recursive);
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FENDLE_SOURCE_DIR "/plugin/resources/presets")) {
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  const Report report = Session({"presets", (mDir.Path() / "presets").string(), "presets", "Parallel Smash"});
+  ASSERT_TRUE(report.done) << report.Text();
+  std::vector<std::string> listed = report.presets;
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, names);
+
+  const std::string file = ReadFile(FENDLE_SOURCE_DIR "/plugin/resources/presets/Parallel Smash.vstpreset");
+  const auto state =
+      ArdourSessionFile::ContainerEntry(std::vector<std::uint8_t>(file.begin(), file.end()), kGoldenClassIdHex, "Cont");
+  ASSERT_TRUE(state && state->size() == GoldenStateChunk::kBytes);
+  const std::vector<double> wanted = Doubles(*state);
+  for (std::size_t id = 0; id < GoldenStateChunk::kValues; ++id) {
+    const char* title = kGoldenParameters[id].name;
+    ASSERT_TRUE(report.values.count(title)) << title << "\n" << report.Text();
+    EXPECT_NEAR(std::atof(report.values.at(title).c_str()), wanted[id], 1e-5 * std::max(1.0, std::abs(wanted[id])))
+        << title;
+  }
 }
 
 // A session that today's build saved with kSettings (no audio), as Ardour
