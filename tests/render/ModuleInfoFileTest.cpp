@@ -111,18 +111,25 @@ TEST(ModuleInfoFile, SaysWhatTheModuleAnswers) {
   EXPECT_EQ(c.at("Class Flags"), w.classFlags);
   EXPECT_EQ(c.at("Cardinality"), w.cardinality);
 
-  // Each snapshot is named after the class ID and shows the editor.
+  // Each snapshot is named after the class ID and shows the editor at its
+  // scale.
   const auto& snapshots = c.at("Snapshots");
-  ASSERT_GE(snapshots.size(), 1u);
-  EXPECT_EQ(snapshots.at(0).at("Scale Factor"), 1);
-  const std::string path = snapshots.at(0).at("Path");
-  EXPECT_EQ(path, std::string("Snapshots/") + kGoldenClassIdHex + "_snapshot.png");
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, (kResources / path).string().c_str())) << path;
-  EXPECT_EQ(image.width, 645u);
-  EXPECT_EQ(image.height, 200u);
-  png_image_free(&image);
+  ASSERT_EQ(snapshots.size(), 2u);
+  const struct {
+    int scale;
+    const char* suffix;
+  } expected[] = {{1, "_snapshot.png"}, {2, "_snapshot_2.0x.png"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(snapshots.at(i).at("Scale Factor"), expected[i].scale);
+    const std::string path = snapshots.at(i).at("Path");
+    EXPECT_EQ(path, std::string("Snapshots/") + kGoldenClassIdHex + expected[i].suffix);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (kResources / path).string().c_str())) << path;
+    EXPECT_EQ(image.width, 645u * static_cast<unsigned>(expected[i].scale)) << path;
+    EXPECT_EQ(image.height, 200u * static_cast<unsigned>(expected[i].scale)) << path;
+    png_image_free(&image);
+  }
 }
 
 }  // namespace
