@@ -1,9 +1,11 @@
 #include "graphics/IControl.h"
 
+#include "framework/IEditorDelegate.h"
 #include "graphics/IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 IControl::IControl(IEditorDelegate* delegate, const IRECT& rect, int paramIdx, IChannelBlend blend)
     : mDelegate(delegate), mRECT(rect), mTargetRECT(rect), mParamIdx(paramIdx), mBlend(blend) {}
@@ -60,14 +62,9 @@ void IControl::SetGrayed(bool grayed) { mGrayed.store(grayed, std::memory_order_
 
 bool IControl::IsGrayed() const { return mGrayed.load(std::memory_order_relaxed); }
 
-bool IControl::TakeChanges() {
-  if (mPlugValuePending.exchange(false, std::memory_order_acquire)) {
-    const double v = mPlugValue.load(std::memory_order_relaxed);
-    const double clamped = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
-    if (clamped != mValue) {
-      mValue = clamped;
-      mDirty = true;
-    }
+bool IControl::TakeChanges(bool held) {
+  if (!held) {
+    TakeValue();
   }
   const bool grayed = IsGrayed();
   if (grayed != mDrawnGrayed) {
@@ -75,6 +72,23 @@ bool IControl::TakeChanges() {
     mDirty = true;
   }
   return mDirty;
+}
+
+void IControl::TakeValue() {
+  const bool pending = mPlugValuePending.exchange(false, std::memory_order_acquire);
+  double v = mValue;
+  if (std::exchange(mShowParamValue, false) && mDelegate && mParamIdx >= 0) {
+    // Read after the pending flag: whoever records a value sets the
+    // parameter first, so this is at least as new as anything recorded.
+    v = mDelegate->GetParamNormalized(mParamIdx);
+  } else if (pending) {
+    v = mPlugValue.load(std::memory_order_relaxed);
+  }
+  const double clamped = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+  if (clamped != mValue) {
+    mValue = clamped;
+    mDirty = true;
+  }
 }
 
 void IControl::PromptUserInput(const IRECT& rect) {

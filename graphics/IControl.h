@@ -62,9 +62,13 @@ public:
 
   // Editor thread, for IGraphics: joins the editor; takes over what other
   // threads recorded and reports whether the control needs drawing; the
-  // greyed state the last drawing used.
+  // greyed state the last drawing used. A held control (dragged, clicked or
+  // typed into) keeps its own value: a value that arrives meanwhile, the
+  // host's echo of the control's own edits among them, waits. Once the hold
+  // is over (EndHold) the next call shows the parameter's value.
   void SetGraphics(IGraphics* graphics) { mGraphics = graphics; }
-  bool TakeChanges();
+  bool TakeChanges(bool held = false);
+  void EndHold() { mShowParamValue = true; }
   bool IsDrawnGrayed() const { return mDrawnGrayed; }
   void ClearDirty() { mDirty = false; }
   bool IsDirty() const { return mDirty; }
@@ -87,7 +91,10 @@ protected:
   bool mDisablePrompt = true;
 
 private:
+  void TakeValue();
+
   bool mDirty = true;
+  bool mShowParamValue = false;
   bool mDrawnGrayed = false;
   std::atomic<bool> mGrayed{false};
   std::atomic<double> mPlugValue{0.0};

@@ -257,7 +257,7 @@ IRECT IGraphics::Refresh() {
   // rectangle must already show its own new state.
   mDirtyRects.clear();
   for (auto& control : mControls) {
-    if (control->TakeChanges()) {
+    if (control->TakeChanges(IsHeld(*control))) {
       mDirtyRects.push_back(control->GetRECT());
     }
   }
@@ -278,7 +278,7 @@ IRECT IGraphics::Refresh() {
 void IGraphics::DrawAll() {
   EnsureBuffer();
   for (auto& control : mControls) {
-    control->TakeChanges();
+    control->TakeChanges(IsHeld(*control));
   }
   RedrawRect(IRECT(0, 0, mWidth, mHeight));
   for (auto& control : mControls) {
@@ -365,7 +365,7 @@ void IGraphics::Press(int deviceX, int deviceY, const IMouseMod& mod, bool doubl
   }
   if (mCapture) {
     // A press without a release before it: the earlier gesture is over.
-    mCapture = nullptr;
+    DropCapture();
     EndGesture();
   }
   IControl* control = FindControl(x, y);
@@ -399,7 +399,7 @@ void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod) {
     IControl* control = mCapture;
     control->OnMouseUp(ToEditor(x), ToEditor(y), mod);
   }
-  mCapture = nullptr;
+  DropCapture();
   EndGesture();
 }
 
@@ -438,6 +438,15 @@ void IGraphics::SetParameterFromControl(IControl& control) {
   mDelegate.BeginInformHostOfParamChange(paramIdx);
   mDelegate.SetParameterFromGUI(paramIdx, value);
   mDelegate.EndInformHostOfParamChange(paramIdx);
+}
+
+bool IGraphics::IsHeld(const IControl& control) const { return &control == mCapture || &control == mPromptControl; }
+
+void IGraphics::DropCapture() {
+  if (mCapture) {
+    mCapture->EndHold();
+    mCapture = nullptr;
+  }
 }
 
 void IGraphics::StartGesture(int paramIdx) {
@@ -497,7 +506,7 @@ void IGraphics::OnFocusLost() {
 
 void IGraphics::EndInteraction() {
   OnFocusLost();
-  mCapture = nullptr;
+  DropCapture();
   EndGesture();
 }
 
@@ -521,6 +530,9 @@ void IGraphics::CommitPromptText(const std::string& text) {
 
 void IGraphics::ClosePrompt() {
   // The rectangle is redrawn without the box at the next refresh.
+  if (mPromptControl) {
+    mPromptControl->EndHold();
+  }
   mPromptControl = nullptr;
   mPromptDirty = true;
 }

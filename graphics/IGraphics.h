@@ -163,6 +163,10 @@ private:
   void ClosePrompt();
   void StartGesture(int paramIdx);
   void EndGesture();
+  // The control under the button, or the one being typed into.
+  bool IsHeld(const IControl& control) const;
+  // Lets go of the control the button holds.
+  void DropCapture();
 
   IEditorDelegate& mDelegate;
   int mWidth;

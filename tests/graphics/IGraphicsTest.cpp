@@ -69,6 +69,28 @@ TEST_F(IGraphicsTest, DragIsOneGestureWithAnEditForEveryMove) {
   EXPECT_EQ(delegate.log, (Log{"begin 1", "set 1 0.125", "set 1 0.25", "end 1"}));
 }
 
+// Hosts echo each edit back through a later processing call, which records
+// it in the control as a value from the plug-in; by then the hand has moved on.
+TEST_F(IGraphicsTest, HeldKnobKeepsItsOwnValueAndShowsTheParametersOnceLetGo) {
+  graphics.OnMouseDown(11, 11, kLeft);
+  graphics.OnMouseDrag(11, 6, 0, -5, kLeft);
+  knobA->SetValueFromPlug(0.0);  // the echo of an older value
+  graphics.Refresh();
+  EXPECT_EQ(knobA->GetValue(), 0.125);
+  graphics.OnMouseDrag(11, 1, 0, -5, kLeft);
+  EXPECT_EQ(delegate.log, (Log{"begin 1", "set 1 0.125", "set 1 0.25"}));
+
+  knobA->SetValueFromPlug(0.125);
+  delegate.values[1] = 0.6;  // where the parameter stands when the hand lets go
+  graphics.OnMouseUp(11, 1, kLeft);
+  graphics.Refresh();
+  EXPECT_EQ(knobA->GetValue(), 0.6);
+  EXPECT_EQ(Pixel(12, 12), KnobFrameColour(6));
+  knobA->SetValueFromPlug(0.3);  // not held: values from the plug-in show again
+  graphics.Refresh();
+  EXPECT_EQ(knobA->GetValue(), 0.3);
+}
+
 TEST_F(IGraphicsTest, EndingTheInteractionClosesAnOpenGesture) {
   graphics.OnMouseDown(11, 11, kLeft);
   graphics.OnMouseDrag(11, 6, 0, -5, kLeft);

@@ -5,6 +5,7 @@
 // X server of its own (WithXvfb.sh).
 #include "tests/module/PluginHost.h"
 #include "tests/win32/Win32HostWindow.h"
+#include "tests/x11/EditEcho.h"
 #include "tests/x11/EditorLayout.h"
 #include "tests/x11/EditorPixels.h"
 #include "tests/x11/TestComponentHandler.h"
@@ -74,6 +75,8 @@ protected:
   }
 
   void TearDown() override {
+    mHandler.onPerform = nullptr;
+    mEcho.reset();
     if (mView) {
       mView->removed();
       mView->setFrame(nullptr);
@@ -94,6 +97,15 @@ protected:
 
   double Value(ParamID id) { return mHost.controller->getParamNormalized(id); }
 
+  // Starts the host's audio at blocks of `frames`, with every edit echoed
+  // through the next processing call (EditEcho) until the test ends.
+  bool StartEcho(int frames) {
+    if (!mHost.Start(frames)) return false;
+    mEcho = std::make_unique<EditEcho>(mHost, frames);
+    mHandler.onPerform = [echo = mEcho.get()](ParamID id, double value) { echo->Add(id, value); };
+    return true;
+  }
+
   std::vector<EditCall> EditsOf(ParamID id) const { return mHandler.EditsOf(id); }
   std::size_t EditCount(EditCall::Kind kind) const { return mHandler.EditCount(kind); }
 
@@ -109,6 +121,7 @@ protected:
   TestComponentHandler mHandler{true};
   std::unique_ptr<Win32HostWindow> mWindow;
   vst3host::InterfacePtr<IPlugView> mView;
+  std::unique_ptr<EditEcho> mEcho;
 };
 
 TEST_F(Win32EditorWindow, ViewTakesAnHwndAndOpensOneChildOfTheEditorsSize) {
@@ -190,6 +203,29 @@ TEST_F(Win32EditorWindow, DraggingAKnobUpIsOneGestureOfRisingValues) {
   EXPECT_EQ(EditCount(EditCall::kBegin), 3u);
   EXPECT_EQ(EditCount(EditCall::kEnd), 3u);
 }
+
+// Hosts send each performEdit back through the next processing call, whose
+// value reaches the knob's control: a held knob must not go on from it.
+class Win32EditorWindowWithEcho : public Win32EditorWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(Win32EditorWindowWithEcho, HeldKnobKeepsItsOwnValueWhileTheHostEchoesItsEdits) {
+  ASSERT_TRUE(StartEcho(GetParam()));
+  ASSERT_TRUE(Attach());
+  mWindow->Drag(kKnobX, kKnobY, -40, 0, 40, 4);  // a fast hand: a pixel every few milliseconds
+  Win32HostWindow::PumpUntil([&] { return EditCount(EditCall::kEnd) > 0; });
+  const double last = ExpectRisingGesture(EditsOf(kAttack1), kAttackDefault);
+  EXPECT_NEAR(last, kAttackDefault + 40.0 / 256.0, 1e-9);
+  mEcho->Flush();
+  EXPECT_NEAR(Value(kAttack1), last, 1e-12);
+  EXPECT_EQ(mEcho->Failures(), 0);
+
+  // Once the gesture is over the knob shows the parameter's value.
+  const std::vector<std::uint32_t> expected = OffscreenRendering(*mHost.controller.Get());
+  Win32HostWindow::PumpUntil([&] { return mWindow->CopyChild(kWidth, kHeight) == expected; });
+  ExpectSamePixels(mWindow->CopyChild(kWidth, kHeight), expected, "on screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Win32EditorWindowWithEcho, testing::Values(64, 512));
 
 TEST_F(Win32EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
   ASSERT_TRUE(Attach());

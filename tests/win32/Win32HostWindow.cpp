@@ -106,9 +106,9 @@ void Win32HostWindow::Press(int x, int y, WPARAM keys) {
   Pump(30);
 }
 
-void Win32HostWindow::MoveTo(int x, int y, WPARAM keys) {
+void Win32HostWindow::MoveTo(int x, int y, WPARAM keys, int ms) {
   Post(WM_MOUSEMOVE, x, y, keys);
-  Pump(20);
+  Pump(ms);
 }
 
 void Win32HostWindow::Release(int x, int y, WPARAM keys) {
@@ -121,10 +121,9 @@ void Win32HostWindow::Click(int x, int y) {
   Release(x, y);
 }
 
-void Win32HostWindow::Drag(int x, int y, int dy, WPARAM keys) {
+void Win32HostWindow::Drag(int x, int y, int dy, WPARAM keys, int steps, int stepMs) {
   Press(x, y, keys);
-  const int steps = 8;
-  for (int i = 1; i <= steps; ++i) MoveTo(x, y + dy * i / steps, keys | MK_LBUTTON);
+  for (int i = 1; i <= steps; ++i) MoveTo(x, y + dy * i / steps, keys | MK_LBUTTON, stepMs);
   Release(x, y + dy, keys);
 }
 

@@ -34,11 +34,11 @@ public:
   // Posted to the child, with the buttons and keys held in wParam, then
   // pumped a little, as a hand's messages arrive one after the other.
   void Press(int x, int y, WPARAM keys = 0);
-  void MoveTo(int x, int y, WPARAM keys = MK_LBUTTON);
+  void MoveTo(int x, int y, WPARAM keys = MK_LBUTTON, int ms = 20);
   void Release(int x, int y, WPARAM keys = 0);
   void Click(int x, int y);
-  // A vertical drag from (x, y) by dy pixels, in eight steps.
-  void Drag(int x, int y, int dy, WPARAM keys = 0);
+  // A vertical drag from (x, y) by dy pixels, in steps stepMs apart.
+  void Drag(int x, int y, int dy, WPARAM keys = 0, int steps = 8, int stepMs = 20);
   // The second click of a double-click, as the system turns it into one.
   void DoubleClick(int x, int y);
   void RightClick(int x, int y);

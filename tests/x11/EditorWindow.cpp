@@ -36,6 +36,8 @@ void EditorWindow::SetUp() {
 }
 
 void EditorWindow::TearDown() {
+  mHandler.onPerform = nullptr;
+  mEcho.reset();
   if (mView) {
     mView->removed();
     mView->setFrame(nullptr);
@@ -56,6 +58,13 @@ bool EditorWindow::Attach() {
   return attached;
 }
 
+bool EditorWindow::StartEcho(int frames) {
+  if (!mHost.Start(frames)) return false;
+  mEcho = std::make_unique<EditEcho>(mHost, frames);
+  mHandler.onPerform = [echo = mEcho.get()](ParamID id, double value) { echo->Add(id, value); };
+  return true;
+}
+
 void EditorWindow::Settle(int ms) {
   mWindow->Sync();
   mLoop.RunFor(ms);
@@ -68,14 +77,13 @@ bool EditorWindow::SettleUntil(const std::function<bool()>& done) {
   return reached;
 }
 
-void EditorWindow::Drag(int x, int y, int dy) {
+void EditorWindow::Drag(int x, int y, int dy, int steps, int stepMs) {
   mWindow->MoveTo(x, y);
   mWindow->Press(1);
   Settle(30);
-  const int steps = 8;
   for (int i = 1; i <= steps; ++i) {
     mWindow->MoveTo(x, y + dy * i / steps);
-    Settle(20);
+    Settle(stepMs);
   }
   const std::size_t ends = EditCount(EditCall::kEnd);
   mWindow->Release(1);

@@ -4,6 +4,7 @@
 // host's window, frame and run loop. Linking EditorWindow.cpp gives the test
 // binary a private Xvfb server for its run.
 #include "tests/module/PluginHost.h"
+#include "tests/x11/EditEcho.h"
 #include "tests/x11/EditorLayout.h"
 #include "tests/x11/HostWindow.h"
 #include "tests/x11/TestComponentHandler.h"
@@ -31,13 +32,17 @@ protected:
   void TearDown() override;
 
   bool Attach();
+  // Starts the host's audio at blocks of `frames`, with every edit echoed
+  // through the next processing call (EditEcho) until the test ends.
+  bool StartEcho(int frames);
   // Lets the editor take in what was sent and refresh a few times.
   void Settle(int ms = 150);
   // Runs the loop until done() (at most a few seconds, for a loaded
   // machine), then a little longer for the refreshes; done()'s answer.
   bool SettleUntil(const std::function<bool()>& done);
-  // A vertical drag from (x, y) by dy pixels, in steps as a hand makes them.
-  void Drag(int x, int y, int dy);
+  // A vertical drag from (x, y) by dy pixels, in steps as a hand makes them
+  // (a fast hand: more steps, less time between them).
+  void Drag(int x, int y, int dy, int steps = 8, int stepMs = 20);
 
   double Value(vst3::ParamID id) { return mHost.controller->getParamNormalized(id); }
   std::vector<EditCall> EditsOf(vst3::ParamID id) const { return mHandler.EditsOf(id); }
@@ -49,6 +54,7 @@ protected:
   TestComponentHandler mHandler;
   std::unique_ptr<HostWindow> mWindow;
   vst3host::InterfacePtr<vst3::IPlugView> mView;
+  std::unique_ptr<EditEcho> mEcho;
 };
 
 }  // namespace windowtest

@@ -71,6 +71,7 @@ tresult TestComponentHandler::beginEdit(ParamID id) {
 
 tresult TestComponentHandler::performEdit(ParamID id, ParamValue value) {
   edits.push_back({EditCall::kPerform, id, value});
+  if (onPerform) onPerform(id, value);
   return kResultOk;
 }
 

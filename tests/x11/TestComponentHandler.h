@@ -1,6 +1,7 @@
 #pragma once
-// The test host's component handler: it records every edit the editor sends
-// and, when made with a context menu, answers IComponentHandler3 with menus
+// The test host's component handler: it records every edit the editor sends,
+// hands each performed value on when asked to and, when made with a context
+// menu, answers IComponentHandler3 with menus
 // that record where they were popped up.
 #include "tools/vst3host/HostRefCount.h"
 #include "vst3/IContextMenu.h"
@@ -49,6 +50,8 @@ public:
   std::size_t EditCount(EditCall::Kind kind) const;
   // Run inside popup, as a host's menu runs whatever its items do.
   std::function<void()> onPopup;
+  // Given every performed value, as a host takes it to echo it (EditEcho).
+  std::function<void(vst3::ParamID, double)> onPerform;
   vst3::uint32 ExtraRefs() const { return mRefs.Count() - 1; }
   // Menus created and not yet released.
   int OpenMenus() const { return mOpenMenus; }

@@ -122,6 +122,37 @@ TEST_F(EditorWindow, DraggingAKnobUpIsOneGestureOfRisingValues) {
   EXPECT_EQ(EditsOf(kAttack1).size(), mHandler.edits.size());
 }
 
+// Hosts send each performEdit back through the next processing call, whose
+// value reaches the knob's control. A knob that took that echo while held
+// would go on from an older value: a drag that stalls, repeats values and
+// ends short.
+class EditorWindowWithEcho : public EditorWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(EditorWindowWithEcho, HeldKnobKeepsItsOwnValueWhileTheHostEchoesItsEdits) {
+  ASSERT_TRUE(StartEcho(GetParam()));
+  ASSERT_TRUE(Attach());
+  Drag(kKnobX, kKnobY, -40, 40, 4);  // a fast hand: a pixel every few milliseconds
+  const double last = ExpectRisingGesture(EditsOf(kAttack1), kAttackDefault);
+  EXPECT_NEAR(last, kAttackDefault + 40.0 / 256.0, 1e-9);
+
+  // Typed while the echo runs: the typed value stays.
+  mWindow->Click(kKnobX, kStripY);
+  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
+  mWindow->TypeText("12.5");
+  const double typed = std::sqrt((12.5 - 1.0) / 99.0);
+  SettleUntil([&] { return std::abs(Value(kAttack1) - typed) < 1e-12; });
+  mEcho->Flush();
+  EXPECT_NEAR(Value(kAttack1), typed, 1e-12);
+  EXPECT_EQ(mEcho->Failures(), 0);
+
+  // Once the gestures are over the knob shows the parameter's value.
+  const std::vector<uint32_t> expected = OffscreenRendering(*mHost.controller.Get());
+  SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; });
+  ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, EditorWindowWithEcho, testing::Values(64, 512));
+
 TEST_F(EditorWindow, ClosingInTheMiddleOfADragEndsTheGesture) {
   ASSERT_TRUE(Attach());
   mWindow->MoveTo(kKnobX, kKnobY);
