@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // What an editor needs of the plug-in it edits. IPlugBase implements it (a
@@ -20,8 +21,9 @@ public:
   virtual double GetParamNormalized(int paramIdx) const = 0;
   // The display text of the parameter's current value.
   virtual std::string GetParamDisplayText(int paramIdx) const = 0;
-  // A plain value (already a number) limited to the range and normalised.
-  virtual double ParamPlainToNormalized(int paramIdx, double plain) const = 0;
+  // The normalised value a typed text stands for, read as the host's own
+  // text call reads it; none when the text holds no value.
+  virtual std::optional<double> ParamTextToNormalized(int paramIdx, const std::string& text) const = 0;
 
   // A right press on a control bound to the parameter, at editor pixels
   // (x, y): the host's context menu, where the host offers one.

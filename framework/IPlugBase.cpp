@@ -245,9 +245,9 @@ std::string IPlugBase::GetParamDisplayText(int paramIdx) const {
   return param ? param->DisplayText(param->PlainValue()) : std::string();
 }
 
-double IPlugBase::ParamPlainToNormalized(int paramIdx, double plain) const {
+std::optional<double> IPlugBase::ParamTextToNormalized(int paramIdx, const std::string& text) const {
   const PluginParam* param = ParamAt(paramIdx);
-  return param ? param->PlainToNormalized(plain) : 0.0;
+  return param ? param->NormalizedFromText(text) : std::nullopt;
 }
 
 void IPlugBase::NotifyParamChanged(int index) {

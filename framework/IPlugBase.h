@@ -111,7 +111,7 @@ public:
   void EndInformHostOfParamChange(int paramIdx) override;
   double GetParamNormalized(int paramIdx) const override;
   std::string GetParamDisplayText(int paramIdx) const override;
-  double ParamPlainToNormalized(int paramIdx, double plain) const override;
+  std::optional<double> ParamTextToNormalized(int paramIdx, const std::string& text) const override;
   void PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
 
 protected:

@@ -1,9 +1,10 @@
 #include "framework/PluginParam.h"
 
+#include "framework/DecimalText.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -20,6 +21,24 @@ int DecimalsOfStep(double step) {
   return decimals;
 }
 
+// The power of ten at or just above a millionth of the range. A float keeps
+// about 7 significant digits, so the plain value it gives is off by at most
+// about 1e-7 of the range (twice that for a curve exponent of 2), well
+// inside half a grid step; every display step is far coarser.
+double TextGridFor(double range) {
+  if (!(range > 0.0) || !std::isfinite(range)) {
+    return 0.0;
+  }
+  double grid = 1.0;
+  while (grid < range * 1e-6) {
+    grid *= 10.0;
+  }
+  while (grid / 10.0 >= range * 1e-6) {
+    grid /= 10.0;
+  }
+  return grid;
+}
+
 }  // namespace
 
 void PluginParam::DeclareSwitch(const char* switchName, bool defaultOn) {
@@ -32,6 +51,8 @@ void PluginParam::DeclareSwitch(const char* switchName, bool defaultOn) {
   mDefaultValue = defaultOn ? 1.0 : 0.0;
   mCurveExponent = 1.0;
   mDisplayDecimals = 0;
+  // A switch's text changes only at 1.0, which a float keeps exactly.
+  mTextGrid = 0.0;
   mTexts = {{0, "off"}, {1, "on"}};
   mValue.store(mDefaultValue);
 }
@@ -47,6 +68,7 @@ void PluginParam::DeclareContinuous(const char* paramName, double def, double mi
   mDefaultValue = def;
   mCurveExponent = 1.0;
   mDisplayDecimals = DecimalsOfStep(stepSize);
+  mTextGrid = TextGridFor(mMax - mMin);
   mTexts.clear();
   mValue.store(Limit(def));
 }
@@ -89,7 +111,21 @@ double PluginParam::PlainToNormalized(double v) const {
 
 double PluginParam::NormalizedToPlain(double n) const { return mMin + (mMax - mMin) * std::pow(n, mCurveExponent); }
 
-std::string PluginParam::DisplayText(double plain) const {
+double PluginParam::RoundedForText(double plain) const {
+  if (mTextGrid <= 0.0 || !std::isfinite(plain)) {
+    return plain;
+  }
+  // Powers of ten below 1 are inexact; their inverses are whole numbers and
+  // exact, so a grid below 1 divides by its inverse.
+  const double scale = mTextGrid < 1.0 ? std::round(1.0 / mTextGrid) : 1.0 / mTextGrid;
+  const double rounded =
+      mTextGrid < 1.0 ? std::round(plain * scale) / scale : std::round(plain / mTextGrid) * mTextGrid;
+  // + 0.0: a value rounded up to zero from below is no "-0.0".
+  return std::isfinite(rounded) ? rounded + 0.0 : plain;
+}
+
+std::string PluginParam::DisplayText(double value) const {
+  const double plain = RoundedForText(value);
   // Converting a value outside int's range to int is undefined; such values
   // have no registered text and are printed as they are.
   const bool fitsInt = plain > static_cast<double>(INT_MIN) - 1.0 && plain < static_cast<double>(INT_MAX) + 1.0;
@@ -98,15 +134,28 @@ std::string PluginParam::DisplayText(double plain) const {
       return text;
     }
   }
-  char buffer[400];
   if (mDisplayDecimals > 0) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", mDisplayDecimals, plain);
-  } else if (!fitsInt) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::trunc(plain));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(plain));
+    return DecimalText::Fixed(plain, mDisplayDecimals);
   }
-  return buffer;
+  if (!fitsInt) {
+    return DecimalText::Fixed(std::trunc(plain), 0);
+  }
+  return DecimalText::Integer(static_cast<int>(plain));
+}
+
+std::optional<double> PluginParam::NormalizedFromText(const std::string& text) const {
+  if (mType == Type::Switch) {
+    // Toggles accept only their two texts, exactly.
+    if (text == "off" || text == "on") {
+      return text == "on" ? 1.0 : 0.0;
+    }
+    return std::nullopt;
+  }
+  const std::optional<double> number = DecimalText::FirstNumber(text);
+  if (!number) {
+    return std::nullopt;
+  }
+  return PlainToNormalized(std::clamp(*number, mMin, mMax));
 }
 
 const char* PluginParam::RegisteredText(int integerPart) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +37,16 @@ public:
   // The plain curve itself, without rounding or limits.
   double NormalizedToPlain(double normalized) const;
 
+  // The text people see for a plain value, in every locale the same. A
+  // continuous value is first taken to the nearest multiple of a power of
+  // ten about a millionth of the range, so that the bits a host loses when it
+  // keeps the normalised value as a float never change the text.
   std::string DisplayText(double plain) const;
+  // The normalised value a text stands for, read as the host's text call
+  // reads it: a switch takes exactly "off" or "on", a continuous parameter
+  // the first decimal number in the text, limited to the range. None for a
+  // text that holds no such number.
+  std::optional<double> NormalizedFromText(const std::string& text) const;
   const char* RegisteredText(int integerPart) const;
   int NRegisteredTexts() const;
 
@@ -54,6 +64,7 @@ public:
 
 private:
   double Limit(double value) const;
+  double RoundedForText(double plain) const;
 
   Type mType = Type::None;
   std::string mName;
@@ -64,6 +75,9 @@ private:
   double mDefaultValue = 0.0;
   double mCurveExponent = 1.0;
   int mDisplayDecimals = 0;
+  // The power of ten RoundedForText takes a value to, as a divisor (below 1)
+  // or a multiple (from 1 on); 0 where values are not rounded.
+  double mTextGrid = 0.0;
   std::vector<std::pair<int, std::string>> mTexts;
   std::atomic<double> mValue{0.0};
 };

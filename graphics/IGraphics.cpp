@@ -512,11 +512,13 @@ void IGraphics::EndInteraction() {
 
 void IGraphics::CommitPrompt() {
   IControl* control = mPromptControl;
-  double value = 0.0;
-  const bool isNumber = mPrompt.Value(value);
+  // Enter on the text as it opened changes nothing, not even a value the
+  // text shows rounded (a ratio of 2.9 reads "2").
+  const std::optional<double> normalized =
+      mPrompt.Changed() ? mDelegate.ParamTextToNormalized(control->ParamIdx(), mPrompt.Text()) : std::nullopt;
   ClosePrompt();
-  if (isNumber) {
-    control->SetValueFromUserInput(mDelegate.ParamPlainToNormalized(control->ParamIdx(), value));
+  if (normalized) {
+    control->SetValueFromUserInput(*normalized);
   }
 }
 
@@ -524,7 +526,7 @@ void IGraphics::CommitPromptText(const std::string& text) {
   if (!mPromptControl) {
     return;
   }
-  mPrompt.Start(text);
+  mPrompt.Replace(text);
   CommitPrompt();
 }
 

@@ -1,9 +1,11 @@
 #include "graphics/TextPrompt.h"
 
-#include <cmath>
-#include <cstdlib>
-
 void TextPrompt::Start(const std::string& text) {
+  Replace(text);
+  mStartText = mText;
+}
+
+void TextPrompt::Replace(const std::string& text) {
   mText.clear();
   for (char c : text) {
     if (static_cast<int>(mText.size()) == kMaxLength) {
@@ -36,7 +38,7 @@ bool TextPrompt::Insert(int c) {
 
 void TextPrompt::Backspace() {
   if (mSelected) {
-    Start(std::string());
+    Replace(std::string());
     return;
   }
   if (mCaret > 0) {
@@ -46,7 +48,7 @@ void TextPrompt::Backspace() {
 
 void TextPrompt::Delete() {
   if (mSelected) {
-    Start(std::string());
+    Replace(std::string());
     return;
   }
   if (mCaret < static_cast<int>(mText.size())) {
@@ -80,14 +82,4 @@ void TextPrompt::Home() {
 void TextPrompt::End() {
   mSelected = false;
   mCaret = static_cast<int>(mText.size());
-}
-
-bool TextPrompt::Value(double& value) const {
-  // atof reads "nan", "inf" and "1e999" as well; none of them is a setting.
-  const double v = std::atof(mText.c_str());
-  if (!std::isfinite(v)) {
-    return false;
-  }
-  value = v;
-  return true;
 }

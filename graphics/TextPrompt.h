@@ -11,6 +11,9 @@ public:
   // The start text is cut to kMaxLength and opens selected, so that the first
   // key typed replaces the old value, as text boxes do; the caret goes to its end.
   void Start(const std::string& text);
+  // The text as another editor (a platform's edit box) has it now; the
+  // text the prompt started with stays what Changed() compares with.
+  void Replace(const std::string& text);
   // False (and no change) when the text is full or c is not printable. A
   // selected text is replaced.
   bool Insert(int c);
@@ -24,12 +27,12 @@ public:
   const std::string& Text() const { return mText; }
   int Caret() const { return mCaret; }
   bool IsSelected() const { return mSelected; }
-  // What the text reads as with atof; false for NaN and the infinities,
-  // which no parameter can take.
-  bool Value(double& value) const;
+  // Whether the text differs from the one the prompt started with.
+  bool Changed() const { return mText != mStartText; }
 
 private:
   std::string mText;
+  std::string mStartText;
   int mCaret = 0;
   // The whole text, from the opening until the first key.
   bool mSelected = false;

@@ -4,6 +4,7 @@
 #include "adapters/vst3/IPlugVST3View.h"
 #include "adapters/vst3/PluginState.h"
 #include "adapters/vst3/Vst3Text.h"
+#include "framework/DecimalText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -647,7 +648,16 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue* 
   return Guarded([&] {
     const std::string text = Vst3Text::ToAscii(string, kMaxDisplayUnits);
     const PluginParam* param = id < static_cast<ParamID>(NParams()) ? ParamAt(static_cast<int>(id)) : nullptr;
-    if (id == kBypassParamId || (param && param->IsSwitch())) {
+    if (param) {
+      // The same reading as the editor's for a typed value.
+      const auto normalized = param->NormalizedFromText(text);
+      if (!normalized) {
+        return kResultFalse;
+      }
+      *out = *normalized;
+      return kResultOk;
+    }
+    if (id == kBypassParamId) {
       // Toggles accept only their two texts, exactly.
       if (text == "off" || text == "on") {
         *out = text == "on" ? 1.0 : 0.0;
@@ -655,18 +665,14 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue* 
       }
       return kResultFalse;
     }
-    const auto number = Vst3Text::FirstDecimalNumber(text);
+    if (id != kPresetParamId) {
+      return kResultFalse;
+    }
+    const auto number = DecimalText::FirstNumber(text);
     if (!number) {
       return kResultFalse;
     }
-    if (id == kPresetParamId) {
-      *out = std::clamp(*number, 0.0, 1.0);
-      return kResultOk;
-    }
-    if (!param) {
-      return kResultFalse;
-    }
-    *out = param->PlainToNormalized(std::clamp(*number, param->Min(), param->Max()));
+    *out = std::clamp(*number, 0.0, 1.0);
     return kResultOk;
   });
 }

@@ -3,12 +3,10 @@
 #include "vst3/Types.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 // Text conversions at the VST3 boundary: the framework's ASCII texts to the
-// host's fixed UTF-16 fields and back, and the lenient number reading of
-// typed parameter values.
+// host's fixed UTF-16 fields and back.
 namespace Vst3Text {
 
 // Copies at most size - 1 characters and zero-fills the rest of the field.
@@ -27,12 +25,5 @@ void CopyToFixed(const char* text, vst3::char16 (&field)[N]) {
 // Reads up to the terminating zero, but never more than maxUnits units (a
 // String128 from a host may lack its zero). Units outside ASCII become '?'.
 std::string ToAscii(const vst3::char16* text, std::size_t maxUnits);
-
-// The first decimal number in the text: tried at every position from the
-// start until one is read. Digits with an optional sign, fraction and
-// exponent; the first comma counts as the decimal point. Words such as "nan"
-// or "inf" and hexadecimal forms are not numbers here. A magnitude beyond the
-// double range reads as an infinity of its sign, never as NaN.
-std::optional<double> FirstDecimalNumber(const std::string& text);
 
 }  // namespace Vst3Text

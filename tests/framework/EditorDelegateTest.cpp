@@ -103,14 +103,19 @@ TEST(EditorDelegate, ValuesFromAnyThreadAndRestoredPresetsReachTheEditor) {
   EXPECT_EQ(e.editor->values[T::kMix], std::vector<double>{0.5});
 }
 
-TEST(EditorDelegate, TextsAndPlainValuesForThePrompt) {
+TEST(EditorDelegate, TextsAndTypedValuesForThePrompt) {
   EditedPlug e;
   EXPECT_EQ(e.plug.GetParamDisplayText(T::kTime), "25.8");
   EXPECT_EQ(e.plug.GetParamDisplayText(T::kSwitchOn), "on");
   EXPECT_EQ(e.plug.GetParamDisplayText(99), "");
-  EXPECT_DOUBLE_EQ(e.plug.ParamPlainToNormalized(T::kTime, 25.75), 0.5);
-  EXPECT_EQ(e.plug.ParamPlainToNormalized(T::kTime, 500.0), 1.0);
-  EXPECT_EQ(e.plug.ParamPlainToNormalized(T::kTime, -5.0), 0.0);
+  EXPECT_DOUBLE_EQ(e.plug.ParamTextToNormalized(T::kTime, "25.75").value_or(-1.0), 0.5);
+  EXPECT_DOUBLE_EQ(e.plug.ParamTextToNormalized(T::kTime, "25,75 ms").value_or(-1.0), 0.5);
+  EXPECT_EQ(e.plug.ParamTextToNormalized(T::kTime, "500").value_or(-1.0), 1.0);
+  EXPECT_EQ(e.plug.ParamTextToNormalized(T::kTime, "-5").value_or(-1.0), 0.0);
+  for (const char* noNumber : {"", "x", "-", "\xE2\x88\x92", "nan", "inf"}) {
+    EXPECT_FALSE(e.plug.ParamTextToNormalized(T::kTime, noNumber).has_value()) << noNumber;
+  }
+  EXPECT_FALSE(e.plug.ParamTextToNormalized(99, "5").has_value());
   EXPECT_DOUBLE_EQ(e.plug.GetParamNormalized(T::kTime), 0.5);
   EXPECT_EQ(e.plug.GetParamNormalized(-3), 0.0);
 }

@@ -69,7 +69,7 @@ TEST_F(PromptTest, EnterAppliesTheNumberLimitedToTheRangeAsOneEdit) {
     const char* text;
     double normalized;
   };
-  const Case cases[] = {{"40", 0.4}, {"250", 1.0}, {"-3", 0.0}, {"12.5 ms", 0.125}, {"abc", 0.0}};
+  const Case cases[] = {{"40", 0.4}, {"250", 1.0}, {"-3", 0.0}, {"12.5 ms", 0.125}};
   for (const Case& c : cases) {
     graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
     graphics.OnMouseUp(20, 20, IMouseMod{});
@@ -104,8 +104,8 @@ TEST_F(PromptTest, TheOldValueOpensSelectedSoTheFirstKeyReplacesIt) {
   EXPECT_EQ(graphics.GetPrompt().Text(), "") << "erasing a selection erases all of it";
 }
 
-TEST_F(PromptTest, NotANumberOrInfinityIsRefusedAndChangesNothing) {
-  for (const char* text : {"nan", "NAN", "inf", "-infinity", "1e999"}) {
+TEST_F(PromptTest, TextWithoutANumberIsRefusedAndChangesNothing) {
+  for (const char* text : {"", "x", "-", "nan", "NAN", "inf", "-infinity", "1e999"}) {
     graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
     Retype(text);
     graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
@@ -162,6 +162,30 @@ TEST_F(PromptTest, GreyingTheControlClosesItsPromptAtTheNextRefresh) {
   EXPECT_FALSE(graphics.IsPrompting());
   EXPECT_FALSE(graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{}));
   EXPECT_TRUE(delegate.log.empty());
+}
+
+TEST_F(PromptTest, EnterOnTheTextAsItOpenedMakesNoEdit) {
+  graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
+  EXPECT_FALSE(graphics.IsPrompting());
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  Retype("25.0");  // typed again as it was: no change either
+  graphics.OnKeyDown(IGraphics::kKeyEnter, IMouseMod{});
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  graphics.CommitPromptText("25.0");  // a platform's edit box, untouched
+  EXPECT_TRUE(delegate.log.empty());
+  graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
+  graphics.CommitPromptText("30");
+  EXPECT_EQ(delegate.log, (Log{"begin 4", "set 4 0.3", "end 4"}));
+}
+
+TEST_F(PromptTest, ControlTypedIntoKeepsItsValueUntilThePromptCloses) {
+  control->SetValueFromPlug(0.9);
+  graphics.Refresh();
+  EXPECT_EQ(control->GetValue(), 0.0) << "its own value while the prompt is open";
+  delegate.values[4] = 0.75;
+  graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
+  graphics.Refresh();
+  EXPECT_EQ(control->GetValue(), 0.75) << "then the parameter's";
 }
 
 TEST_F(PromptTest, PromptIsRefusedForUnboundOrDisabledControls) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,15 @@ public:
     std::snprintf(text, sizeof text, "%.1f", 100.0 * values[static_cast<std::size_t>(paramIdx)]);
     return text;
   }
-  double ParamPlainToNormalized(int, double plain) const override { return std::clamp(plain, 0.0, 100.0) / 100.0; }
+  // The framework's reading, in short: the number at the start, if any.
+  std::optional<double> ParamTextToNormalized(int, const std::string& text) const override {
+    char* end = nullptr;
+    const double plain = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(plain)) {
+      return std::nullopt;
+    }
+    return std::clamp(plain, 0.0, 100.0) / 100.0;
+  }
   void PopupHostContextMenuForParam(int paramIdx, int x, int y) override {
     log.push_back("menu " + std::to_string(paramIdx) + " " + std::to_string(x) + " " + std::to_string(y));
   }
