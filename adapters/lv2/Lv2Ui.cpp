@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -36,21 +37,36 @@ Lv2Ui::Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host) : mPlug(std::move
 
 Lv2Ui::~Lv2Ui() {
   if (mOpen && mPlug->HasEditor()) {
+    mPlug->GetEditor()->SetScaleRequestHandler(nullptr);
     mPlug->GetEditor()->CloseWindow();
   }
 }
 
-bool Lv2Ui::Open(void* parent) {
+bool Lv2Ui::Open(void* parent, float hostScale) {
   IEditor* editor = mPlug->GetEditor();
-  if (!editor || !parent || !editor->OpenWindow(parent, &mLoop)) {
+  if (!editor || !parent) {
+    return false;
+  }
+  const float scale = editor->SetScale(std::isnan(hostScale) ? editor->SystemScale(parent) : hostScale);
+  if (!editor->OpenWindow(parent, &mLoop)) {
     return false;
   }
   mOpen = true;
   mWidget = NewestChild(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent)));
-  if (mHost.resize && mHost.resize->ui_resize) {
-    mHost.resize->ui_resize(mHost.resize->handle, editor->Width(), editor->Height());
-  }
+  // Moved to a screen of another scale: the editor follows, the host hears
+  // of the new size.
+  editor->SetScaleRequestHandler([this](float requested) { Rescale(requested); });
+  Rescale(scale);
   return true;
+}
+
+void Lv2Ui::Rescale(float scale) {
+  IEditor* editor = mPlug->GetEditor();
+  const float used = editor->SetScale(scale);
+  if (mHost.resize && mHost.resize->ui_resize) {
+    mHost.resize->ui_resize(mHost.resize->handle, IEditor::Scaled(editor->Width(), used),
+                            IEditor::Scaled(editor->Height(), used));
+  }
 }
 
 // NOLINTNEXTLINE(performance-no-int-to-ptr): LV2 hosts take an X11 UI's XID in the pointer.

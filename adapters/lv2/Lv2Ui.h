@@ -30,9 +30,10 @@ public:
   Lv2Ui(const Lv2Ui&) = delete;
   Lv2Ui& operator=(const Lv2Ui&) = delete;
 
-  // Opens the editor inside parent and tells the host its size. False when
-  // no window could be made.
-  bool Open(void* parent);
+  // Opens the editor inside parent at the host's scale (ui:scaleFactor; NaN
+  // when the host gives none: the desktop's) and tells the host its size.
+  // False when no window could be made.
+  bool Open(void* parent, float hostScale);
   // The editor's X11 window, as LV2 hosts take an X11 UI's widget.
   void* Widget() const;
 
@@ -44,6 +45,9 @@ public:
   void Write(int paramIdx, float plainValue) override;
 
 private:
+  // The editor at a new scale, and its size to the host.
+  void Rescale(float scale);
+
   std::unique_ptr<IPlugLV2> mPlug;
   Host mHost;
   Lv2IdleLoop mLoop;

@@ -6,6 +6,11 @@
 #include "adapters/lv2/Lv2Uris.h"
 #include "framework/IPlugInstanceInfo.h"
 
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -22,6 +27,23 @@ const void* FindFeature(const LV2_Feature* const* features, const char* uri) {
     }
   }
   return nullptr;
+}
+
+// The host's ui:scaleFactor from the options feature; NaN without one.
+float HostScale(const LV2_Feature* const* features) {
+  const auto* map = static_cast<const LV2_URID_Map*>(FindFeature(features, LV2_URID__map));
+  const auto* options = static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
+  if (!map || !map->map || !options) {
+    return std::nanf("");
+  }
+  const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
+  const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+  for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
+    if (o->key == key && o->type == floatType && o->size == sizeof(float) && o->value) {
+      return *static_cast<const float*>(o->value);
+    }
+  }
+  return std::nanf("");
 }
 
 std::mutex& CreationMutex() {
@@ -46,7 +68,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
       plug.reset(reg.create(IPlugInstanceInfo{}));
     }
     auto ui = std::make_unique<Lv2Ui>(std::move(plug), host);
-    if (!ui->Open(parent)) {
+    if (!ui->Open(parent, HostScale(features))) {
       return nullptr;
     }
     *widget = ui->Widget();

@@ -27,7 +27,7 @@ std::string UiBinary(std::string* uiUri) {
 
 }  // namespace
 
-UiHost::UiHost(void* parent, bool withTouch) {
+UiHost::UiHost(void* parent, bool withTouch, float scale) : mScale(scale) {
   std::string uiUri;
   const std::string binary = UiBinary(&uiUri);
   mLibrary = binary.empty() ? nullptr : dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -43,6 +43,10 @@ UiHost::UiHost(void* parent, bool withTouch) {
   const LV2_Feature resizeFeature{LV2_UI__resize, &mResize};
   std::vector<const LV2_Feature*> features = {&parentFeature, &idleFeature, &mapFeature, &resizeFeature};
   if (withTouch) features.push_back(&touchFeature);
+  mOptions[0] = {LV2_OPTIONS_INSTANCE,        0,      Urids().Id(LV2_UI__scaleFactor), sizeof(float),
+                 Urids().Id(LV2_ATOM__Float), &mScale};
+  const LV2_Feature optionsFeature{LV2_OPTIONS__options, mOptions};
+  if (scale > 0.0f) features.push_back(&optionsFeature);
   features.push_back(nullptr);
   mHandle = mDescriptor->instantiate(mDescriptor, kPluginUri, FENDLE_LV2_BUNDLE_PATH "/", &UiHost::Write, this,
                                      &mWidget, features.data());

@@ -6,6 +6,7 @@
 // idle call as real hosts do, and drives the UI only through idle calls.
 #include "tests/lv2/Lv2Host.h"
 
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <cstdint>
@@ -22,8 +23,9 @@ struct UiCall {
 
 class UiHost {
 public:
-  // Null handle when the UI refused; Ready() tells.
-  explicit UiHost(void* parent, bool withTouch = true);
+  // Null handle when the UI refused; Ready() tells. A scale above 0 goes to
+  // the UI as the host's ui:scaleFactor option.
+  explicit UiHost(void* parent, bool withTouch = true, float scale = 0.0f);
   ~UiHost();
   UiHost(const UiHost&) = delete;
   UiHost& operator=(const UiHost&) = delete;
@@ -57,6 +59,8 @@ private:
   std::vector<std::pair<std::uint32_t, float>> mEchoes;
   LV2UI_Touch mTouch{this, &UiHost::Touch};
   LV2UI_Resize mResize{this, &UiHost::Resize};
+  float mScale = 0.0f;
+  LV2_Options_Option mOptions[2]{};
 };
 
 }  // namespace lv2test

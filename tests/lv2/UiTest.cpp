@@ -189,3 +189,20 @@ TEST(Lv2UiHostile, PortEventsOfOtherPortsAndFormatsAreIgnored) {
   ui.IdleFor(100);
   EXPECT_TRUE(ui.calls.empty());
 }
+
+// The host's scale factor: the editor is drawn at it and asks for its size.
+TEST(Lv2UiScale, TheHostsScaleFactorSizesTheEditor) {
+  HostWindow window(2 * windowtest::kWidth, 2 * windowtest::kHeight);
+  UiHost ui(window.Parent(), true, 2.0f);
+  ASSERT_TRUE(ui.Ready());
+  EXPECT_EQ(ui.ResizedWidth(), 2 * windowtest::kWidth);
+  EXPECT_EQ(ui.ResizedHeight(), 2 * windowtest::kHeight);
+  window.Sync();
+  ui.IdleFor(100);
+  // A click on the Middle/Side switch, where it is drawn at twice the size.
+  window.Click(2 * windowtest::kSwitchX, 2 * windowtest::kSwitchY);
+  window.Sync();
+  ui.IdleFor(150);
+  ASSERT_FALSE(ui.calls.empty());
+  EXPECT_EQ(ui.calls.back().port, PortOf(0));
+}
