@@ -133,6 +133,7 @@ TEST_F(PlotAndReportTest, ReportHoldsTheSummaryAsDataAndAgreesWithIt) {
   EXPECT_EQ(module.at("version"), "1.0.0");
   EXPECT_EQ(module.at("classId").get<std::string>().size(), 32u);
   EXPECT_EQ(module.at("path"), kBundle);
+  EXPECT_FALSE(report.contains("preset"));
 
   std::map<std::string, json> settings;
   for (const json& s : report.at("settings")) settings[s.at("title")] = s;
@@ -189,6 +190,13 @@ TEST_F(PlotAndReportTest, SideFilesNeverReplaceTheAudio) {
     EXPECT_EQ(Bytes(mDir / "in.wav"), input);
     EXPECT_EQ(mDir.Files(), std::set<std::string>{"in.wav"});
   }
+}
+
+// The demo alone starts from its factory preset, and the report names it.
+TEST_F(PlotAndReportTest, ReportNamesThePresetTheSettingsStartedFrom) {
+  ASSERT_EQ(Render({"--report", "demo.json", "-o", "demo.wav"}).status, 0);
+  const json report = ReadJson(mDir / "demo.json");
+  EXPECT_EQ(report.at("preset").at("name"), "Drum Bus Glue");
 }
 
 }  // namespace

@@ -303,6 +303,14 @@ TEST_F(RenderFixture, PresetFilesAreSavedAndRestored) {
       << restored.out;
   EXPECT_EQ(SoundFiles::Read(mDir / "restored.wav").samples, SoundFiles::Read(mDir / "set.wav").samples);
 
+  // A batch takes and saves presets the same way.
+  const auto batch =
+      Render({"in.wav", "--out-dir", "batch", "--preset", "set.vstpreset", "--save-preset", "b.vstpreset"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(SoundFiles::Read(mDir / "batch/in.wav").samples, SoundFiles::Read(mDir / "set.wav").samples);
+  const StateBytes batchFile = StateFile(mDir / "b.vstpreset");
+  EXPECT_EQ(vst3host::VstPresetFile::Parse(batchFile.data(), batchFile.size()).controller, StateFile(mDir / "set.bin"));
+
   // Without --preset-name the preset is called after its file.
   ASSERT_EQ(Render({"in.wav", "x.wav", "--preset", "set.vstpreset", "--set", "Threshold ch1=-10", "--save-preset",
                     "quieter.vstpreset", "--save-state", "quieter.bin"})

@@ -14,6 +14,12 @@ void Levels(JsonWriter& json, const char* key, double peak, double rms, const do
   json.EndArray().EndObject();
 }
 
+// The preset the settings started from, when there was one.
+void Preset(JsonWriter& json, const RenderRecipe& recipe) {
+  if (recipe.PresetName().empty()) return;
+  json.Key("preset").BeginObject().Field("name", recipe.PresetName()).Field("from", recipe.PresetSource()).EndObject();
+}
+
 }  // namespace
 
 void RenderReport::Module(JsonWriter& json, const RenderRecipe& recipe) {
@@ -107,6 +113,7 @@ std::string RenderReport::Single(const RenderResult& result, const RenderRecipe&
   JsonWriter json;
   json.BeginObject();
   Module(json, recipe);
+  Preset(json, recipe);
   Settings(json, result.parameters);
   FileFields(json, result, recipe);
   json.EndObject();
@@ -118,6 +125,7 @@ std::string RenderReport::Batch(const std::vector<FileOutcome>& files, const Ren
   JsonWriter json;
   json.BeginObject();
   Module(json, recipe);
+  Preset(json, recipe);
   // Every file had the same settings; the first that rendered shows them.
   for (const FileOutcome& file : files) {
     if (!file.result) continue;
