@@ -7,6 +7,7 @@
 #include "graphics/Font.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IControl.h"
+#include "graphics/IPngResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,13 @@ IGraphics::IGraphics(IEditorDelegate& delegate, int width, int height, int fps)
     : mDelegate(delegate), mWidth(LimitSide(width)), mHeight(LimitSide(height)), mFPS(std::max(1, fps)) {}
 
 IGraphics::~IGraphics() = default;
+
+IBitmap IGraphics::LoadBitmap(const IPngResources& resources, int id, int nFrames, bool framesAreHorizontal) {
+  // The artwork of the other scales comes from the same resources.
+  mResources = &resources;
+  const ResourceBytes png = resources.FindPng(id);
+  return LoadBitmap(id, png.data, png.size, nFrames, framesAreHorizontal);
+}
 
 IBitmap IGraphics::LoadBitmap(int id, const unsigned char* png, std::size_t size, int nFrames,
                               bool framesAreHorizontal) {
@@ -168,8 +176,8 @@ std::shared_ptr<const BitmapImage> IGraphics::FindArtwork(const IBitmap& bitmap,
   }
   const int id = ArtworkScale::ResourceId(bitmap.mID, percent);
   const BitmapImage* image = BitmapCache::Instance().Find(id);
-  if (!image && mFindResource) {
-    const ResourceBytes png = mFindResource(id);
+  if (!image && mResources) {
+    const ResourceBytes png = mResources->FindPng(id);
     image = png.data ? BitmapCache::Instance().FindOrDecode(id, png.data, png.size) : nullptr;
   }
   const float scale = static_cast<float>(percent) / 100.0f;

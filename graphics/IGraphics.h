@@ -6,7 +6,6 @@
 #include "graphics/IMouseMod.h"
 #include "graphics/IRECT.h"
 #include "graphics/IText.h"
-#include "graphics/ModuleResources.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/TextPrompt.h"
 
@@ -20,6 +19,7 @@
 class Font;
 class IControl;
 class IEditorDelegate;
+class IPngResources;
 
 // The editor: its controls, a frame buffer they draw into, the mouse and key
 // rules and the value prompt. This base has no window (offscreen: tests and
@@ -63,10 +63,11 @@ public:
   void SetScaleRequestHandler(std::function<void(float)> handler) override { mScaleRequest = std::move(handler); }
   IEditorDelegate& GetDelegate() const { return mDelegate; }
 
-  // The image under the module's PNG resource id, from the process's cache
-  // (decoded on first use). An id without a resource gives a bitmap without
-  // data, which draws nothing.
-  IBitmap LoadBitmap(int id, int nFrames = 1, bool framesAreHorizontal = false);
+  // The image resources hold under id, from the process's cache (decoded on
+  // first use). An id without an image gives a bitmap without data, which
+  // draws nothing. The editor reads the artwork of other scales from the same
+  // resources later: they must outlive it.
+  IBitmap LoadBitmap(const IPngResources& resources, int id, int nFrames = 1, bool framesAreHorizontal = false);
   // The same for PNG data the caller holds, cached under id.
   IBitmap LoadBitmap(int id, const unsigned char* png, std::size_t size, int nFrames = 1,
                      bool framesAreHorizontal = false);
@@ -145,9 +146,9 @@ protected:
   virtual void OnScaleChanged();
   // For a platform window: the desktop's scale for the window changed.
   void RequestScale(float scale);
-  // Where the module's images are found, for the artwork of other scales;
+  // Where the plug-in's images are found, for the artwork of other scales;
   // set by the resource variant of LoadBitmap.
-  ResourceBytes (*mFindResource)(int id) = nullptr;
+  const IPngResources* mResources = nullptr;
 
 private:
   void EnsureBuffer();

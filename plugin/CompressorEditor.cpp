@@ -17,12 +17,13 @@ IRECT Rect(const L::Box& b) { return IRECT(b.left, b.top, b.right, b.bottom); }
 
 }  // namespace
 
-IGraphics* CompressorEditor::Build(IEditorDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]) {
+IGraphics* CompressorEditor::Build(IEditorDelegate& plug, const IPngResources& images,
+                                   IControl* (&channel2Controls)[kNumChannel2Controls]) {
   std::unique_ptr<IGraphics> graphics(MakePlatformGraphics(plug, L::kWidth, L::kHeight, kFps));
-  graphics->AttachBackground(graphics->LoadBitmap(kBackgroundId, 1));
-  const IBitmap knob = graphics->LoadBitmap(kKnobId, L::kKnobFrames);
-  const IBitmap dryWetKnob = graphics->LoadBitmap(kCentredKnobId, L::kKnobFrames);
-  const IBitmap switchBitmap = graphics->LoadBitmap(kSwitchId, L::kSwitchFrames);
+  graphics->AttachBackground(graphics->LoadBitmap(images, kBackgroundId, 1));
+  const IBitmap knob = graphics->LoadBitmap(images, kKnobId, L::kKnobFrames);
+  const IBitmap dryWetKnob = graphics->LoadBitmap(images, kCentredKnobId, L::kKnobFrames);
+  const IBitmap switchBitmap = graphics->LoadBitmap(images, kSwitchId, L::kSwitchFrames);
   IText text(10, IColor(255, 0, 0, 0), "Verdana", IText::kStyleBold, IText::kAlignCenter, 0, IText::kQualityDefault);
   text.mTextEntryBGColor = IColor(255, 255, 255, 255);
   text.mTextEntryFGColor = IColor(255, 0, 0, 0);

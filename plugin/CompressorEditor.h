@@ -3,13 +3,14 @@
 class IControl;
 class IGraphics;
 class IEditorDelegate;
+class IPngResources;
 
 // The compressor's editor: a background picture, thirteen knobs and four
 // switches, each control bound to one parameter, where EditorLayout puts them.
 class CompressorEditor {
 public:
   static constexpr int kFps = 25;
-  // The module's PNG resources.
+  // The identifiers of the module's images (plugin/resources).
   static constexpr int kBackgroundId = 101;
   static constexpr int kKnobId = 102;         // lights from the minimum to the pointer
   static constexpr int kCentredKnobId = 103;  // lights from the top centre to the pointer
@@ -17,7 +18,9 @@ public:
   static constexpr int kNumChannel2Controls = 6;
 
   // A new editor (the caller owns it) with its 18 controls in attachment
-  // order; channel 2's attack, release, threshold, ratio, softness and
-  // make-up controls go to channel2Controls, in that order.
-  static IGraphics* Build(IEditorDelegate& plug, IControl* (&channel2Controls)[kNumChannel2Controls]);
+  // order, its images read from images (decoded at once: images need not
+  // outlive the call); channel 2's attack, release, threshold, ratio,
+  // softness and make-up controls go to channel2Controls, in that order.
+  static IGraphics* Build(IEditorDelegate& plug, const IPngResources& images,
+                          IControl* (&channel2Controls)[kNumChannel2Controls]);
 };

@@ -5,6 +5,7 @@
 #include "plugin/CompressorEditor.h"
 #include "plugin/DeepestReduction.h"
 #include "plugin/PluginIdentity.h"
+#include "plugin/resources/PluginImages.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,14 @@ constexpr ContinuousParam kContinuousParams[] = {
 };
 // clang-format on
 
+// The module's images, for as long as the module is loaded: editors read the
+// artwork of other scales from them whenever their scale changes. Every
+// instance of a module is handed the same module handle.
+const PluginImages& ModuleImages(void* moduleHandle) {
+  static const PluginImages images(moduleHandle);
+  return images;
+}
+
 }  // namespace
 
 FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
@@ -77,7 +86,7 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       sink() {
   DeclareParameters();
   DeclareReductionMeters();
-  mGraphics = CompressorEditor::Build(*this, channel2Controls);
+  mGraphics = CompressorEditor::Build(*this, ModuleImages(info.moduleHandle), channel2Controls);
   AttachEditor(mGraphics);
   StoreDefaultPreset("-");
   // Encoder and decoder add and subtract without scaling: √0.5 on both sides

@@ -22,7 +22,6 @@ bool LeaveOnce() {
 
 #if defined(_WIN32)
 #include "graphics/IGraphicsWin.h"
-#include "graphics/ModuleResources.h"
 
 #include <windows.h>
 
@@ -38,12 +37,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-// Host's thread, once after LoadLibrary: the editor layer loads its bitmaps
-// through the handle recorded at attach time.
+// Host's thread, once after LoadLibrary: every instance made from then on
+// gets the handle recorded at attach time, through which its editor finds the
+// images among the module's resources.
 extern "C" __declspec(dllexport) bool InitDll() {
   if (gEntryCount++ == 0) {
     PluginFactory::SetModuleHandle(gInstance);
-    SetResourceModule(gInstance);
   }
   return true;
 }

@@ -15,6 +15,8 @@ using namespace vst3;
 namespace {
 
 std::atomic<void*> gModuleHandle{nullptr};
+// The module's one class, handed over while the module loads.
+constinit std::atomic<const PluginRegistration*> gRegistration{nullptr};
 
 // Constructions of plug-in objects never overlap. Created on first use,
 // destroyed with the module.
@@ -57,7 +59,12 @@ PluginFactory* PluginFactory::Acquire() {
 
 void PluginFactory::SetModuleHandle(void* handle) { gModuleHandle.store(handle); }
 
-const PluginRegistration& PluginFactory::Registration() const { return ModuleRegistration(); }
+bool PluginFactory::Register(const PluginRegistration& registration) {
+  gRegistration.store(&registration);
+  return true;
+}
+
+const PluginRegistration* PluginFactory::Registration() const { return gRegistration.load(); }
 
 tresult PluginFactory::queryInterface(const TUID queried, void** obj) noexcept {
   if (!obj) {
@@ -91,38 +98,42 @@ tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) noexcept {
   if (!info) {
     return kInvalidArgument;
   }
-  const PluginRegistration& reg = Registration();
   std::memset(info, 0, sizeof(PFactoryInfo));
-  Vst3Text::CopyToFixed(reg.factoryVendor, info->vendor);
-  Vst3Text::CopyToFixed(reg.factoryUrl, info->url);
-  Vst3Text::CopyToFixed(reg.factoryEmail, info->email);
+  if (const PluginRegistration* reg = Registration()) {
+    Vst3Text::CopyToFixed(reg->factoryVendor, info->vendor);
+    Vst3Text::CopyToFixed(reg->factoryUrl, info->url);
+    Vst3Text::CopyToFixed(reg->factoryEmail, info->email);
+  }
   info->flags = PFactoryInfo::kUnicode;
   return kResultOk;
 }
 
-int32 PluginFactory::countClasses() noexcept { return 1; }
+int32 PluginFactory::countClasses() noexcept { return Registration() ? 1 : 0; }
 
 tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) noexcept {
-  if (!info || index != 0) {
+  const PluginRegistration* reg = Registration();
+  if (!info || index != 0 || !reg) {
     return kInvalidArgument;
   }
-  FillCommon(Registration(), *info);
+  FillCommon(*reg, *info);
   return kResultOk;
 }
 
 tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) noexcept {
-  if (!info || index != 0) {
+  const PluginRegistration* reg = Registration();
+  if (!info || index != 0 || !reg) {
     return kInvalidArgument;
   }
-  FillExtended(Registration(), kClassFlags, *info);
+  FillExtended(*reg, kClassFlags, *info);
   return kResultOk;
 }
 
 tresult PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) noexcept {
-  if (!info || index != 0) {
+  const PluginRegistration* reg = Registration();
+  if (!info || index != 0 || !reg) {
     return kInvalidArgument;
   }
-  FillExtended(Registration(), kClassFlags, *info);
+  FillExtended(*reg, kClassFlags, *info);
   return kResultOk;
 }
 
@@ -134,8 +145,8 @@ tresult PluginFactory::createInstance(FIDString cid, FIDString interfaceId, void
   if (!cid || !interfaceId) {
     return kInvalidArgument;
   }
-  const PluginRegistration& reg = Registration();
-  if (std::memcmp(cid, reg.classId, sizeof(reg.classId)) != 0) {
+  const PluginRegistration* const reg = Registration();
+  if (!reg || std::memcmp(cid, reg->classId, sizeof(reg->classId)) != 0) {
     return kNoInterface;
   }
   return Guarded([&] {
@@ -144,7 +155,7 @@ tresult PluginFactory::createInstance(FIDString cid, FIDString interfaceId, void
       std::scoped_lock lock(CreationMutex());
       IPlugInstanceInfo info;
       info.moduleHandle = gModuleHandle.load();
-      plug = reg.create(info);
+      plug = reg->create(info);
     }
     if (!plug) {
       return kOutOfMemory;

@@ -15,6 +15,11 @@ public:
   static PluginFactory* Acquire();
   // Called by the module entry point before any instance exists.
   static void SetModuleHandle(void* handle);
+  // The one class the module offers, handed over while the module loads
+  // (from a static object's initialiser: before a host can reach the
+  // factory). The record must live as long as the module. Until then the
+  // factory lists no class. Returns true, for use as an initialiser.
+  static bool Register(const PluginRegistration& registration);
 
   // FUnknown: any thread, no lock.
   vst3::tresult PLUGIN_API queryInterface(const vst3::TUID queried, void** obj) noexcept override;
@@ -37,7 +42,7 @@ private:
   PluginFactory() = default;
   ~PluginFactory() = default;
 
-  const PluginRegistration& Registration() const;
+  const PluginRegistration* Registration() const;
 
   std::atomic<vst3::uint32> mRefCount{0};
 };

@@ -5,8 +5,9 @@
 struct IPlugInstanceInfo;
 class IPlugVST3;
 
-// What a module tells the framework's factory about the one plug-in class it
-// offers. Plain values only: the factory turns them into the host's records.
+// What a module tells the adapter's factory about the one plug-in class it
+// offers (PluginFactory::Register). Plain values only: the factory turns them
+// into the host's records.
 struct PluginRegistration {
   // The class identifier as the host stores it, in memory order.
   std::uint8_t classId[16];
@@ -23,6 +24,3 @@ struct PluginRegistration {
   // std::bad_alloc. The factory serialises the calls.
   IPlugVST3* (*create)(const IPlugInstanceInfo& info);
 };
-
-// Defined once by the module that is being built.
-const PluginRegistration& ModuleRegistration();

@@ -14,6 +14,7 @@
 #include "graphics/IGraphics.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/FendleStereoCompressor.h"
+#include "plugin/resources/PluginImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,8 +102,9 @@ BENCHMARK(Construct)->Unit(benchmark::kMicrosecond);
 void BuildEditorAlone(benchmark::State& state) {
   P plug{IPlugInstanceInfo{}};
   IControl* channel2[CompressorEditor::kNumChannel2Controls] = {};
+  const PluginImages images;
   for (auto _ : state) {
-    std::unique_ptr<IGraphics> gui(CompressorEditor::Build(plug, channel2));
+    std::unique_ptr<IGraphics> gui(CompressorEditor::Build(plug, images, channel2));
     benchmark::DoNotOptimize(gui.get());
   }
   state.counters["decodes"] = BitmapCache::Instance().DecodeCount();

@@ -1,5 +1,6 @@
 // The compressor's registration: the record the module's factory offers and
 // the function that creates an instance.
+#include "adapters/vst3/PluginFactory.h"
 #include "adapters/vst3/PluginRegistration.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "plugin/PluginIdentity.h"
@@ -33,6 +34,8 @@ const PluginRegistration kRegistration = {
     &CreateFendleStereoCompressor,
 };
 
-}  // namespace
+// The factory has the class from the moment the module is loaded, before a
+// host can ask for the factory.
+[[maybe_unused]] const bool kRegistered = PluginFactory::Register(kRegistration);
 
-const PluginRegistration& ModuleRegistration() { return kRegistration; }
+}  // namespace

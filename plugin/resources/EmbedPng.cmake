@@ -1,5 +1,5 @@
 # Writes a C++ source that carries PNG files as byte arrays and defines
-# FindPngResource over them. Run as a script:
+# PluginImages::FindPng over them. Run as a script:
 #   cmake -DOUTPUT=<file.cpp> -DRESOURCES=<id>=<png>|<id>=<png>... -P EmbedPng.cmake
 if(NOT OUTPUT OR NOT RESOURCES)
   message(FATAL_ERROR "EmbedPng.cmake needs OUTPUT and RESOURCES")
@@ -32,13 +32,13 @@ foreach(entry IN LISTS RESOURCES)
 endforeach()
 
 file(WRITE "${OUTPUT}.part" "// Made at build time from plugin/resources/img by EmbedPng.cmake.
-#include \"graphics/ModuleResources.h\"
+#include \"plugin/resources/PluginImages.h\"
 
 namespace {
 
 ${arrays}}  // namespace
 
-ResourceBytes FindPngResource(int id) {
+ResourceBytes PluginImages::FindPng(int id) const {
   switch (id) {
 ${cases}    default:
       return {};

@@ -1,5 +1,6 @@
 #include "graphics/IBitmapControl.h"
 #include "graphics/IKnobMultiControl.h"
+#include "graphics/IPngResources.h"
 #include "graphics/ISwitchControl.h"
 #include "tests/graphics/EditorFixture.h"
 
@@ -191,4 +192,26 @@ TEST(IGraphicsOffscreen, MissingResourceDrawsNothing) {
   graphics.AddControl(new IKnobMultiControl(&delegate, 0, 0, 0, none));
   graphics.DrawAll();
   EXPECT_EQ(graphics.Pixels()[0], 0xFF000000u);
+}
+
+TEST(IGraphicsOffscreen, BitmapsByIdentifierComeFromTheGivenResources) {
+  // A plug-in's images under identifiers of its own.
+  class TwoImages final : public IPngResources {
+  public:
+    ResourceBytes FindPng(int id) const override {
+      asked.push_back(id);
+      return id == 9201 ? ResourceBytes{png.data(), png.size()} : ResourceBytes{};
+    }
+    std::vector<unsigned char> png = TestPng::Filmstrip(4, 2, 3, [](int k) { return 0xFF000010u * (k + 1); });
+    mutable std::vector<int> asked;
+  } images;
+  RecordingDelegate delegate;
+  IGraphics graphics(delegate, 10, 10, 25);
+  const IBitmap strip = graphics.LoadBitmap(images, 9201, 3);
+  ASSERT_NE(strip.mData, nullptr);
+  EXPECT_EQ(strip.W, 4);
+  EXPECT_EQ(strip.H, 6);
+  EXPECT_EQ(strip.N, 3);
+  EXPECT_EQ(graphics.LoadBitmap(images, 9202).mData, nullptr) << "an identifier without an image";
+  EXPECT_EQ(images.asked, (std::vector<int>{9201, 9202}));
 }

@@ -5,10 +5,10 @@
 #include "graphics/BitmapCache.h"
 #include "graphics/Font.h"
 #include "graphics/IGraphics.h"
-#include "graphics/ModuleResources.h"
 #include "graphics/PixelBuffer.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/IKnobMultiControlText.h"
+#include "plugin/resources/PluginImages.h"
 #include "vst3/IEditController.h"
 
 #include <gtest/gtest.h>
@@ -339,7 +339,7 @@ TEST_F(EditorTest, AtAScaleEveryPixelComesFromTheArtworkOfThatScale) {
     ASSERT_EQ(gui->WindowHeight(), scale.height);
     auto device = [&](int v) { return static_cast<int>(std::floor(v * static_cast<double>(scale.factor) + 0.5)); };
     auto artwork = [&](int id) {
-      const ResourceBytes png = FindPngResource(scale.percent * 100 + id);
+      const ResourceBytes png = PluginImages().FindPng(scale.percent * 100 + id);
       return BitmapImage::DecodePng(png.data, png.size);
     };
     PixelBuffer expected(scale.width, scale.height);

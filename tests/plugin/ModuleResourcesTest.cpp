@@ -1,4 +1,4 @@
-#include "graphics/ModuleResources.h"
+#include "plugin/resources/PluginImages.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,7 +8,14 @@
 #include <numbers>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
+
+// The images as the editor reads them from the binary they are linked into.
+ResourceBytes FindPng(int id) { return PluginImages().FindPng(id); }
 
 // A resource decoded by libpng as the editor decodes it, to 8-bit RGBA
 // whatever the file stores.
@@ -116,7 +123,7 @@ constexpr Expected kImages[] = {
 TEST(ModuleResources, EachImageDecodesWithItsSizeAndPixelFormat) {
   for (const Expected& e : kImages) {
     SCOPED_TRACE(e.id);
-    const ResourceBytes bytes = FindPngResource(e.id);
+    const ResourceBytes bytes = FindPng(e.id);
     ASSERT_NE(bytes.data, nullptr);
     const Decoded d = Decode(bytes);
     ASSERT_TRUE(d.ok);
@@ -139,7 +146,7 @@ TEST(ModuleResources, EachImageComesAtEveryScaleWithItsScaledSize) {
   };
   for (const Expected& e : kScaled) {
     SCOPED_TRACE(e.id);
-    const Decoded d = Decode(FindPngResource(e.id));
+    const Decoded d = Decode(FindPng(e.id));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, e.width);
     EXPECT_EQ(d.height, e.height);
@@ -153,15 +160,24 @@ TEST(ModuleResources, EachImageComesAtEveryScaleWithItsScaledSize) {
 TEST(ModuleResources, UnknownIdentifiersAreEmpty) {
   for (const int id : {-1, 0, 1, 100, 105, 1000, 15100, 15105, 25101, 65536}) {
     SCOPED_TRACE(id);
-    const ResourceBytes bytes = FindPngResource(id);
+    const ResourceBytes bytes = FindPng(id);
     EXPECT_EQ(bytes.data, nullptr);
     EXPECT_EQ(bytes.size, 0u);
   }
 }
 
+#if defined(_WIN32)
+// The instance handle InitDll records names the module whose resources are
+// read; without one, the binary the code is in.
+TEST(ModuleResources, TheGivenModulesResourcesAreRead) {
+  EXPECT_EQ(PluginImages(GetModuleHandleW(L"kernel32.dll")).FindPng(101).data, nullptr);
+  EXPECT_NE(PluginImages(GetModuleHandleW(nullptr)).FindPng(101).data, nullptr) << "this program carries them";
+}
+#endif
+
 // Colour channels in the wrong order would turn the green panel blue or red.
 TEST(ModuleResources, PanelIsGreen) {
-  const Decoded d = Decode(FindPngResource(101));
+  const Decoded d = Decode(FindPng(101));
   ASSERT_TRUE(d.ok);
   double sum[3] = {0, 0, 0};
   for (int y = 0; y < d.height; ++y) {
@@ -179,7 +195,7 @@ TEST(ModuleResources, FramesAreOpenAtTheCornersAndDistinct) {
   for (const Expected& e : kImages) {
     if (e.frames < 2) continue;
     SCOPED_TRACE(e.id);
-    const Decoded d = Decode(FindPngResource(e.id));
+    const Decoded d = Decode(FindPng(e.id));
     ASSERT_TRUE(d.ok);
     const int frameHeight = e.height / e.frames;
     for (int f = 0; f < e.frames; ++f) {
@@ -198,7 +214,7 @@ TEST(ModuleResources, FramesAreOpenAtTheCornersAndDistinct) {
 // between; that is the frame the editor picks for each value.
 TEST(EditorImages, KnobPointerTurnsFromSevenToFiveOClock) {
   for (const int id : {102, 103}) {
-    const Decoded strip = Decode(FindPngResource(id));
+    const Decoded strip = Decode(FindPng(id));
     ASSERT_TRUE(strip.ok);
     for (int f = 0; f < kKnobFrames; ++f) {
       const double expected = -150.0 + 300.0 * f / (kKnobFrames - 1);
@@ -217,7 +233,7 @@ TEST(EditorImages, KnobLightsRunFromTheirOriginToThePointer) {
   } cases[] = {{102, 0}, {103, kKnobFrames / 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    const Decoded strip = Decode(FindPngResource(c.id));
+    const Decoded strip = Decode(FindPng(c.id));
     ASSERT_TRUE(strip.ok);
     EXPECT_EQ(LitPixels(strip, c.originFrame), 0);
     for (int f = c.originFrame + 1; f < kKnobFrames; ++f) {
@@ -232,7 +248,7 @@ TEST(EditorImages, KnobLightsRunFromTheirOriginToThePointer) {
 }
 
 TEST(EditorImages, SwitchIsRedWithTheLeverLeftWhenOffAndYellowGreenWithTheLeverRightWhenOn) {
-  const Decoded strip = Decode(FindPngResource(104));
+  const Decoded strip = Decode(FindPng(104));
   ASSERT_TRUE(strip.ok);
   int red[2] = {0, 0};
   int yellowGreen[2] = {0, 0};

@@ -1,17 +1,13 @@
-// The module's images as Windows resources of type "PNG", US English.
-#include "graphics/ModuleResources.h"
+// The editor's images as Windows resources of type "PNG", US English.
+#include "plugin/resources/PluginImages.h"
 
 #include <windows.h>
 
-#include <atomic>
-
 namespace {
 
-std::atomic<HMODULE> gModule{nullptr};
-
 // The binary this code is linked into: the DLL, or a test program carrying
-// the resources itself. Used until a module handle is recorded, so that a
-// host calling the factory before InitDll still gets the images.
+// the resources itself. Used when no module handle was given, so that a host
+// calling the factory before InitDll still gets the images.
 HMODULE OwnModule() {
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -21,10 +17,8 @@ HMODULE OwnModule() {
 
 }  // namespace
 
-void SetResourceModule(void* module) { gModule.store(static_cast<HMODULE>(module)); }
-
-ResourceBytes FindPngResource(int id) {
-  HMODULE module = gModule.load();
+ResourceBytes PluginImages::FindPng(int id) const {
+  HMODULE module = static_cast<HMODULE>(mModule);
   if (!module) {
     module = OwnModule();
   }
