@@ -96,6 +96,8 @@ double IPlugBase::SampleRate() const { return mSampleRate.load(); }
 
 int IPlugBase::BlockSize() const { return mBlockSize.load(); }
 
+int IPlugBase::PieceSize() const { return std::min(BlockSize(), kMaxPieceFrames); }
+
 void IPlugBase::SetSampleRate(double rate) { mSampleRate.store(rate); }
 
 void IPlugBase::SetBlockSize(int size) { mBlockSize.store(size); }

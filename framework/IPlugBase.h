@@ -61,6 +61,15 @@ public:
 
   double SampleRate() const;
   int BlockSize() const;
+  // The most frames an adapter hands ProcessDoubles in one call: the host's
+  // largest block, but at most kMaxPieceFrames; a longer block arrives in
+  // pieces, which give the same samples. A session runs hundreds of
+  // instances one after another every period: in pieces this short, what
+  // an instance writes and reads again within a block stays in the
+  // first-level cache, instead of every instance's whole block cycling
+  // through the caches. 0 before a set-up.
+  int PieceSize() const;
+  static constexpr int kMaxPieceFrames = 128;
   // The adapter validates both before it calls these.
   void SetSampleRate(double sampleRate);
   void SetBlockSize(int blockSize);

@@ -7,6 +7,7 @@
 #include "plugin/PluginIdentity.h"
 #include "plugin/resources/PluginImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -167,13 +168,13 @@ void FendleStereoCompressor::ResetProcessing() {
     RerateFilters(rate);
     SetTimeFactors(fs);
   }
-  ReserveBlocks(BlockSize());
+  ReserveBlocks(PieceSize());
 }
 
 // Every filter, reachable in the current wiring or not, gets its buffers for
-// the host's largest block here, on the set-up thread: no block on the audio
-// thread allocates, neither the first after a set-up nor the first after a
-// switch reaches a filter. A same-rate set-up keeps every buffer and history.
+// the longest piece here, on the set-up thread: no block on the audio thread
+// allocates, neither the first after a set-up nor the first after a switch
+// reaches a filter. A same-rate set-up keeps every buffer and history.
 void FendleStereoCompressor::ReserveBlocks(int maxFrames) {
   Fendle::TypedBaseFilter<double>* const filters[] = {
       &input1,    &input2, &output1, &output2, &msMatrix,  &msScale, &lrMatrix, &lrScale,   &linkedPower, &power1,
@@ -208,14 +209,26 @@ void FendleStereoCompressor::SetTimeFactors(double fs) {
   smoother2.set_attack(TimeFactor(Value(kRelease2)));
 }
 
+// The adapters hand over pieces of at most PieceSize() frames, for which the
+// buffers are sized; a longer call (from a caller of our own) goes through
+// in pieces too rather than grow them. Before any set-up there is no piece
+// size, and a call is one pass, its buffers growing to fit. The graph gives
+// the same samples in pieces of any length.
 void FendleStereoCompressor::ProcessDoubles(double** inputs, double** outputs, int nFrames) {
-  const std::int64_t frames = nFrames;
-  input1.set_pointer(inputs[0], frames);
-  output1.set_pointer(outputs[0], frames);
-  input2.set_pointer(inputs[1], frames);
-  output2.set_pointer(outputs[1], frames);
-  sink.run(frames);
-  PublishReductions(frames);
+  const std::int64_t piece = PieceSize();
+  const std::int64_t total = nFrames;
+  const std::int64_t step = piece > 0 && total > piece ? piece : total;
+  std::int64_t offset = 0;
+  do {
+    const std::int64_t frames = std::min(step, total - offset);
+    input1.set_pointer(inputs[0] + offset, frames);
+    output1.set_pointer(outputs[0] + offset, frames);
+    input2.set_pointer(inputs[1] + offset, frames);
+    output2.set_pointer(outputs[1] + offset, frames);
+    sink.run(frames);
+    PublishReductions(frames);
+    offset += step;
+  } while (offset < total);
 }
 
 // What each compressor's gain did to its channel in the block. A disabled

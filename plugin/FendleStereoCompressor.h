@@ -39,15 +39,15 @@ public:
   // Called on the host's UI thread by the processing set-up (and once by the
   // constructor); locks the plug-in mutex itself. Re-rates the graph only
   // when the whole-number rate changed, so repeated set-ups keep all state;
-  // sizes every filter's buffers for the framework's block size.
+  // sizes every filter's buffers for the framework's piece size.
   void ResetProcessing() override;
   // Called on the audio thread for a block's parameter changes, on the UI
   // thread for editor edits, restores and preset changes; locks the plug-in
   // mutex itself. Re-applies the current value, whatever it was before.
   void ParamChanged(int index) override;
-  // Called on the audio thread once per block with the plug-in mutex held by
-  // the framework; touches channels 0 and 1 only. Publishes each
-  // compressor's deepest reduction in the block to its meter.
+  // Called on the audio thread once per piece of a block with the plug-in
+  // mutex held by the framework; touches channels 0 and 1 only. Publishes
+  // each compressor's deepest reduction in the piece to its meter.
   void ProcessDoubles(double** inputs, double** outputs, int nFrames) override;
 
   // The editor the constructor built and the framework owns, as the editor

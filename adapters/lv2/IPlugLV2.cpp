@@ -89,7 +89,9 @@ bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features
   const auto* options = static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
   int maxBlock = HostMaxBlock(options, *map);
   maxBlock = maxBlock > 0 ? std::min(maxBlock, kLargestMaxBlock) : kDefaultMaxBlock;
-  mConversion = std::make_unique<double[]>(static_cast<std::size_t>(maxBlock) * 2 * Lv2PortLayout::kNumChannels);
+  // Blocks go through in pieces of at most kMaxPieceFrames.
+  mConversion = std::make_unique<double[]>(static_cast<std::size_t>(std::min(maxBlock, kMaxPieceFrames)) * 2 *
+                                           Lv2PortLayout::kNumChannels);
   SetSampleRate(sampleRate);
   SetBlockSize(maxBlock);
   // What a VST3 host's initialize and processing set-up do, in that order.
@@ -250,7 +252,7 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
       RestMeters();
       CopyThrough(nFrames);
     } else {
-      const int block = BlockSize();
+      const int block = PieceSize();
       const int frames = static_cast<int>(std::min<std::uint32_t>(nFrames, std::numeric_limits<int>::max()));
       for (int offset = 0, piece = 0; offset < frames; offset += piece) {
         piece = std::min(block, frames - offset);
@@ -269,7 +271,7 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
 }
 
 void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
-  const std::size_t stride = static_cast<std::size_t>(BlockSize());
+  const std::size_t stride = static_cast<std::size_t>(PieceSize());
   double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
   double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
   // Copied before anything is written: hosts may give one buffer for an

@@ -247,7 +247,8 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
     // Allocate before anything changes, so that a failure keeps the old set-up.
     // On a 32-bit platform four buffers of a huge block would wrap the
     // element count around to a buffer smaller than the block.
-    const std::size_t frames = static_cast<std::size_t>(in->maxSamplesPerBlock);
+    // Blocks go through in pieces of at most kMaxPieceFrames.
+    const std::size_t frames = static_cast<std::size_t>(std::min(in->maxSamplesPerBlock, kMaxPieceFrames));
     if (frames > std::numeric_limits<std::size_t>::max() / (4 * sizeof(double))) {
       return kOutOfMemory;
     }
@@ -434,7 +435,7 @@ tresult IPlugVST3::ProcessAudio(ProcessData& data) {
     return kResultOk;
   }
   const bool bypassed = IsBypassed();
-  const int block = BlockSize();
+  const int block = PieceSize();
   // Steps by the piece just done, never past numSamples: stepping by the
   // block size would wrap the int for counts near its largest value.
   for (int offset = 0, frames = 0; offset < data.numSamples; offset += frames) {
@@ -502,7 +503,7 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
   }
   Sample32** in = data.inputs[0].channelBuffers32;
   Sample32** out = data.outputs[0].channelBuffers32;
-  const std::size_t stride = static_cast<std::size_t>(BlockSize());
+  const std::size_t stride = static_cast<std::size_t>(PieceSize());
   double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
   double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
   for (int c = 0; c < 2; ++c) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -66,6 +67,16 @@ TEST(IPlugBase, ConstructionValues) {
   EXPECT_EQ(plug.SampleRate(), 48000.0);
   EXPECT_EQ(plug.BlockSize(), 512);
   EXPECT_TRUE(plug.IsBypassed());
+}
+
+TEST(IPlugBase, PiecesAreTheHostsBlockUpToTheLongestPiece) {
+  TestPlug plug;
+  EXPECT_EQ(plug.PieceSize(), 0);
+  for (int block : {1, 64, IPlugBase::kMaxPieceFrames, IPlugBase::kMaxPieceFrames + 1, 4096}) {
+    plug.SetBlockSize(block);
+    EXPECT_EQ(plug.BlockSize(), block);
+    EXPECT_EQ(plug.PieceSize(), std::min(block, IPlugBase::kMaxPieceFrames)) << block;
+  }
 }
 
 TEST(IPlugBase, LegalIOAcceptsExactlyTheConfiguredPairs) {

@@ -307,33 +307,30 @@ TEST(Processing, SetupRefusesImpossibleValuesAndKeepsThePreviousOne) {
   }
 }
 
-TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne) {
-  // Only where the refused allocation is certain and harmless: on Linux in a
-  // child process with a limited address space; in a 32-bit Windows process,
-  // whose 2 GiB hold neither block (one even beyond the module's size check).
-  // Wine enforces no job memory limit and ends a 64-bit process whose
-  // address space runs out, so there the set-up could succeed.
+// Blocks go through in pieces, so a set-up for the largest block a host can
+// name needs memory for a piece only: it succeeds within little memory, and
+// blocks of any length up to it process.
+TEST(Processing, SetupForTheLargestBlockNeedsMemoryForAPieceOnly) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the thread sanitizer's allocator ends the process instead of failing";
 #endif
-#if defined(_WIN32)
-  if (sizeof(void*) >= 8) GTEST_SKIP() << "no memory limit that a 64-bit process under Wine survives";
-#endif
   PluginHost host;
   ASSERT_TRUE(host.Ready() && host.Start(64));
-  auto hugeSetupIsRefusedAndTheOldOneWorks = [&](int32 block) {
-    ProcessSetup huge{kRealtime, kSample32, block, 96000.0};
-    const tresult result = host.processor->setupProcessing(&huge);
-    StereoBuffers<float> buffers(64);
-    FillTestSignal(buffers, 64);
-    const bool processed = host.Process(buffers, 64) == kResultOk && buffers.out != buffers.in;
-    return result == kOutOfMemory && processed;
+  auto largestSetupWorks = [&] {
+    ProcessSetup largest{kRealtime, kSample32, std::numeric_limits<int32>::max(), 96000.0};
+    if (host.processor->setupProcessing(&largest) != kResultOk) return false;
+    for (int frames : {64, 4096}) {
+      StereoBuffers<float> buffers(frames);
+      FillTestSignal(buffers, frames);
+      if (host.Process(buffers, frames) != kResultOk || buffers.out == buffers.in) return false;
+    }
+    return true;
   };
 #if defined(_WIN32)
-  for (int32 block : {std::numeric_limits<int32>::max(), (1 << 27) - 1}) {
-    EXPECT_TRUE(hugeSetupIsRefusedAndTheOldOneWorks(block)) << block;
-  }
+  EXPECT_TRUE(largestSetupWorks());
 #else
+  // In a child process whose address space holds 512 MiB more than it uses,
+  // far from the 64 GiB four buffers of that block would take.
   auto child = [&] {
     long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -343,7 +340,7 @@ TEST(Processing, SetupThatCannotAllocateReportsOutOfMemoryAndKeepsThePreviousOne
     const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
     rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_AS, &rl);
-    std::_Exit(hugeSetupIsRefusedAndTheOldOneWorks(std::numeric_limits<int32>::max()) ? 0 : 1);
+    std::_Exit(largestSetupWorks() ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 #endif
