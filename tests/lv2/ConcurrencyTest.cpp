@@ -19,8 +19,11 @@ TEST(Threads, StateSavedWhileRunningHoldsWholeValuesInRange) {
   ASSERT_TRUE(running.Ready());
   const std::vector<float> input = DrumInput(64);
   std::atomic<bool> done{false};
+  std::atomic<int> saves{0};
   std::thread audio([&] {
-    for (int block = 0; block < 3000; ++block) {
+    // At least 3000 blocks, and on until the other thread has saved 200
+    // times, however the machine schedules the two.
+    for (int block = 0; block < 3000 || (saves < 200 && block < 10000000); ++block) {
       // Automation: the threshold and the link move every block.
       running.Param(6) = -40.0f + static_cast<float>(block % 400) * 0.1f;
       running.Param(1) = static_cast<float>(block / 50 % 2);
@@ -30,7 +33,6 @@ TEST(Threads, StateSavedWhileRunningHoldsWholeValuesInRange) {
     }
     done = true;
   });
-  int saves = 0;
   bool whole = true;
   while (!done) {
     const StateBytes chunk = Chunk(running);
@@ -43,7 +45,7 @@ TEST(Threads, StateSavedWhileRunningHoldsWholeValuesInRange) {
   }
   audio.join();
   EXPECT_TRUE(whole);
-  EXPECT_GT(saves, 0);
+  EXPECT_GE(saves, 200);
   for (int c = 0; c < 2; ++c) {
     EXPECT_TRUE(std::all_of(running.Out(c), running.Out(c) + 64, [](float s) { return std::isfinite(s); }));
   }
