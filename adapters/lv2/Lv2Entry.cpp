@@ -3,6 +3,7 @@
 // directly into the DSP binary (an object in a static library that nothing
 // references would not be linked).
 #include "adapters/lv2/IPlugLV2.h"
+#include "adapters/lv2/Lv2Module.h"
 #include "adapters/lv2/Lv2Registration.h"
 #include "adapters/lv2/Lv2Uris.h"
 #include "framework/IPlugInstanceInfo.h"
@@ -25,13 +26,14 @@ std::mutex& CreationMutex() {
 // of any kind; nothing is thrown into the host.
 LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) {
   try {
-    static const std::string stateKey = Lv2Uris::StateKey(Lv2ModuleRegistration().uri);
+    const Lv2Registration& reg = *Lv2Module::Registration();
+    static const std::string stateKey = Lv2Uris::StateKey(reg.uri);
     // The editor's images are embedded in the binary: no handle needed.
     const IPlugInstanceInfo info;
     std::unique_ptr<IPlugLV2> plug;
     {
       std::scoped_lock lock(CreationMutex());
-      plug.reset(Lv2ModuleRegistration().create(info));
+      plug.reset(reg.create(info));
     }
     if (!plug || !plug->Instantiate(rate, features, stateKey.c_str())) {
       return nullptr;
@@ -88,7 +90,11 @@ const void* ExtensionData(const char* uri) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-  static const LV2_Descriptor descriptor = {
-      Lv2ModuleRegistration().uri, &Instantiate, &ConnectPort, &Activate, &Run, &Deactivate, &Cleanup, &ExtensionData};
-  return index == 0 ? &descriptor : nullptr;
+  const Lv2Registration* reg = Lv2Module::Registration();
+  if (!reg || index != 0) {
+    return nullptr;
+  }
+  static const LV2_Descriptor descriptor = {reg->uri, &Instantiate, &ConnectPort, &Activate,
+                                            &Run,     &Deactivate,  &Cleanup,     &ExtensionData};
+  return &descriptor;
 }

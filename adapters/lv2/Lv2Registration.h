@@ -15,7 +15,8 @@ struct Lv2Preset {
   const double* values;
 };
 
-// What a bundle tells the LV2 adapter about the one plug-in it offers. Plain
+// What a bundle tells the LV2 adapter about the one plug-in it offers
+// (Lv2Module::Register). Plain
 // values only: the entry point and the Turtle writer turn them into the
 // host's records.
 struct Lv2Registration {
@@ -41,6 +42,3 @@ struct Lv2Registration {
   // serialises the calls.
   IPlugLV2* (*create)(const IPlugInstanceInfo& info);
 };
-
-// Defined once by the bundle that is being built.
-const Lv2Registration& Lv2ModuleRegistration();

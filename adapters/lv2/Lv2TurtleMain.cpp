@@ -1,6 +1,7 @@
 // fendle-lv2-turtle DIR: writes the bundle's Turtle into DIR from an instance
 // of the registered plug-in, at build time.
 #include "adapters/lv2/IPlugLV2.h"
+#include "adapters/lv2/Lv2Module.h"
 #include "adapters/lv2/Lv2Registration.h"
 #include "adapters/lv2/Lv2Turtle.h"
 #include "framework/IPlugInstanceInfo.h"
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const Lv2Registration& reg = Lv2ModuleRegistration();
+    const Lv2Registration* registered = Lv2Module::Registration();
+    if (!registered) {
+      std::fprintf(stderr, "fendle-lv2-turtle: no plug-in registered\n");
+      return 1;
+    }
+    const Lv2Registration& reg = *registered;
     const std::unique_ptr<IPlugLV2> plug(reg.create(IPlugInstanceInfo{}));
     const std::string dir = argv[1];
     const bool ok = WriteFile(dir + "/manifest.ttl", Lv2Turtle::Manifest(reg)) &&

@@ -1,6 +1,7 @@
 // The UI binary's one exported symbol, lv2ui_descriptor, and the C functions
 // of the descriptor, which hand each call to the instance's Lv2Ui. Linked
 // directly into the UI binary.
+#include "adapters/lv2/Lv2Module.h"
 #include "adapters/lv2/Lv2Registration.h"
 #include "adapters/lv2/Lv2Ui.h"
 #include "adapters/lv2/Lv2Uris.h"
@@ -55,7 +56,7 @@ std::mutex& CreationMutex() {
 LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   try {
-    const Lv2Registration& reg = Lv2ModuleRegistration();
+    const Lv2Registration& reg = *Lv2Module::Registration();
     void* parent = const_cast<void*>(FindFeature(features, LV2_UI__parent));
     if (!pluginUri || std::strcmp(pluginUri, reg.uri) != 0 || !parent || !widget) {
       return nullptr;
@@ -107,7 +108,11 @@ const void* ExtensionData(const char* uri) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-  static const std::string uri = Lv2Uris::Ui(Lv2ModuleRegistration().uri);
+  const Lv2Registration* reg = Lv2Module::Registration();
+  if (!reg || index != 0) {
+    return nullptr;
+  }
+  static const std::string uri = Lv2Uris::Ui(reg->uri);
   static const LV2UI_Descriptor descriptor = {uri.c_str(), &Instantiate, &Cleanup, &PortEvent, &ExtensionData};
-  return index == 0 ? &descriptor : nullptr;
+  return &descriptor;
 }

@@ -1,5 +1,6 @@
 // The compressor's LV2 registration: what the bundle's Turtle and entry point
 // say about it, and the function that creates an instance.
+#include "adapters/lv2/Lv2Module.h"
 #include "adapters/lv2/Lv2Registration.h"
 #include "plugin/FactoryPresets.h"
 #include "plugin/FendleStereoCompressor.h"
@@ -50,6 +51,8 @@ const Lv2Registration kRegistration = {
     &CreateFendleStereoCompressor,
 };
 
-}  // namespace
+// The bundle's binaries have the plug-in from the moment they are loaded,
+// before a host can ask for a descriptor.
+[[maybe_unused]] const bool kRegistered = Lv2Module::Register(kRegistration);
 
-const Lv2Registration& Lv2ModuleRegistration() { return kRegistration; }
+}  // namespace
