@@ -24,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -70,7 +71,8 @@ struct Report {
   long long regionLength = -1;
   bool done = false;
 
-  std::string Text() const { return run.out + run.err; }
+  // What a failed run leaves to go on: how it ended, then what it printed.
+  std::string Text() const { return "exit status " + std::to_string(run.status) + "\n" + run.out + run.err; }
 };
 
 Report Parse(ChildProcess::Result run) {
