@@ -32,9 +32,11 @@ protected:
     WriteInput("b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 20011);
     WriteInput("c.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, 15000);
     WriteInput("d.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 96000, 2, 40000);
+    // The extensible header, as sox writes 24 bits.
+    WriteInput("e.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 44100, 2, 10007);
   }
 
-  const std::vector<std::string> mInputs{"a.wav", "b.flac", "c.wav", "d.aiff"};
+  const std::vector<std::string> mInputs{"a.wav", "b.flac", "c.wav", "d.aiff", "e.wav"};
   const std::vector<std::string> mSettings{"--set", "Threshold ch1=-25", "--set", "Ratio ch1=6",
                                            "--set", "Threshold ch2=-15", "--set", "Attack ch2=2"};
 };
@@ -53,7 +55,7 @@ TEST_F(BatchRenderTest, InParallelTheBytesAreThoseOfOneAtATimeAndOfSingleRenders
   // One line per file and one for the batch.
   EXPECT_EQ(Lines(parallel.out), mInputs.size() + 1) << parallel.out;
   EXPECT_TRUE(parallel.err.empty()) << parallel.err;
-  EXPECT_NE(parallel.out.find("4 of 4 files rendered"), std::string::npos) << parallel.out;
+  EXPECT_NE(parallel.out.find("5 of 5 files rendered"), std::string::npos) << parallel.out;
   for (const std::string& name : mInputs) {
     SCOPED_TRACE(name);
     std::vector<std::string> single{name, "single-" + name};

@@ -46,6 +46,9 @@ TEST_F(RenderFixture, OutputKeepsTheInputsFormatRateAndLength) {
       {"in24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2},
       {"infloat.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 32000, 2},
       {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 96000, 2},
+      // The extensible header, as sox writes 24 bits: a .wav output name
+      // names the same container.
+      {"in24x.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 44100, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +249,18 @@ TEST_F(RenderFixture, SummaryReportsLevelsAndGainReductionPerChannel) {
   // Default settings hardly touch this input: no start-up makes a headline.
   EXPECT_LT(figure(quiet.out, "left largest "), 0.5) << quiet.out;
   EXPECT_LT(figure(quiet.out, "right largest "), 0.5) << quiet.out;
+}
+
+TEST_F(RenderFixture, AMillisecondFileStillReportsItsSpeed) {
+  WriteInput("click.wav", kFloatWav, 44100, 2, 44);
+  const auto result = Render({"click.wav", "out.wav"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto at = result.out.find("s (");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  // Setting up and measuring outlast 1 ms of audio: a fraction, not "0".
+  const double times = std::atof(result.out.c_str() + at + 3);
+  EXPECT_GT(times, 0.0) << result.out;
+  EXPECT_NE(result.out.find(" times real time)"), std::string::npos) << result.out;
 }
 
 TEST_F(RenderFixture, StateIsSavedAndRestored) {

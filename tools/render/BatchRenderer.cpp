@@ -45,8 +45,8 @@ std::int64_t FramesOf(const std::string& input) {
 
 std::string Line(const RenderResult& result) {
   char speed[96];
-  std::snprintf(speed, sizeof speed, " (%.2f s of audio, %.0f times real time)", result.AudioSeconds(),
-                result.TimesRealTime());
+  std::snprintf(speed, sizeof speed, " (%.2f s of audio, %s)", result.AudioSeconds(),
+                result.TimesRealTimeText().c_str());
   return result.input + " -> " + result.output + ": " + result.levels->OneLine() + speed;
 }
 

@@ -67,7 +67,11 @@ SF_INFO OutputFormat::Choose(int inputFormat, int sampleRate, const std::string&
   if (!container.empty() && asked == 0) {
     throw std::runtime_error("unknown output format \"" + container + "\" (one of " + ContainerNames() + ")");
   }
-  const int byName = asked ? 0 : Find(kContainers, FilePaths::Extension(outputPath));
+  int byName = asked ? 0 : Find(kContainers, FilePaths::Extension(outputPath));
+  // An extension the input's container goes by too (.wav for a WAVE file
+  // with the extensible header, as sox writes 24 bits) names no other one,
+  // so a named output and a default-named one get the same header.
+  if (byName != 0 && inputFormat != 0 && ExtensionOf(byName) == ExtensionOf(type)) byName = 0;
   const int chosen = asked ? asked : byName;
   if (chosen != 0 && chosen != type) {
     type = chosen;

@@ -25,6 +25,9 @@ struct RenderResult {
 
   double AudioSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
   double TimesRealTime() const { return seconds > 0.0 ? AudioSeconds() / seconds : 0.0; }
+  // "250 times real time", "2.5 times", "0.031 times": a short file's
+  // render is mostly setting up and measuring, and still shows a figure.
+  std::string TimesRealTimeText() const;
 };
 
 }  // namespace render

@@ -99,7 +99,7 @@ void Renderer::Render(std::ostream& out) const {
         << (mOptions.settings.empty() ? "" : ", --set on top") << '\n';
   }
   out << result.levels->Report();
-  std::snprintf(line, sizeof line, "took %.3f s (%.0f times real time)\n", result.seconds, result.TimesRealTime());
+  std::snprintf(line, sizeof line, "took %.3f s (%s)\n", result.seconds, result.TimesRealTimeText().c_str());
   out << line;
   if (!mOptions.saveStatePath.empty()) out << "state saved to " << mOptions.saveStatePath << '\n';
   if (!mOptions.savePresetPath.empty()) out << "preset saved to " << mOptions.savePresetPath << '\n';
