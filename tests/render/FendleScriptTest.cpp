@@ -31,7 +31,7 @@ TEST(FendleScript, RenderHelpShowsTheOptionsWithoutBuildingAndMatchesTheProgram)
   }
 }
 
-TEST(FendleScript, WithoutACommandFromAnotherFolderItShowsTheUsage) {
+TEST(FendleScript, WithoutACommandOrWithAnUnknownOneFromAnotherFolderItShowsTheUsage) {
   ChildProcess::Options options;
   options.workingDirectory = FENDLE_SOURCE_DIR "/tools";
   const auto result = ChildProcess::Run({"../fendle"}, options);
@@ -39,6 +39,10 @@ TEST(FendleScript, WithoutACommandFromAnotherFolderItShowsTheUsage) {
   EXPECT_NE(result.err.find("./fendle render"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("./fendle test"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("sed:"), std::string::npos) << result.err;
+  const auto unknown = ChildProcess::Run({"../fendle", "nonsense"}, options);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("fendle: unknown command \"nonsense\"\n", 0), 0u) << unknown.err;
+  EXPECT_NE(unknown.err.find("./fendle render"), std::string::npos) << unknown.err;
   const auto help = ChildProcess::Run({"../fendle", "--help"}, options);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("./fendle bench"), std::string::npos) << help.out;

@@ -77,7 +77,8 @@ private:
     StereoBuffers<Sample> buffers(kMaxBlock);
     const auto frames = static_cast<long long>(seconds * rate);
     for (long long done = 0; done < frames;) {
-      const int n = static_cast<int>(std::min<long long>(1 + mRandom() % kMaxBlock, frames - done));
+      const auto step = static_cast<long long>(1 + mRandom() % kMaxBlock);
+      const int n = static_cast<int>(std::min(step, frames - done));
       Automate();
       FillTestSignal(buffers, n, static_cast<int>((mTotals.frames + done) % 1000000));
       testsupport::AllocationCounter::Scope allocations;

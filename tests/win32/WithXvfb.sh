@@ -9,6 +9,7 @@ shift
 dir=$(mktemp -d) || exit 1
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
 xvfb=$!
+# shellcheck disable=SC2317 # called by the EXIT trap
 stop() {
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
