@@ -25,11 +25,17 @@ TEST_F(ControlsTest, KnobShowsTheFrameOfItsValue) {
   auto* knob = new IKnobMultiControl(&delegate, 20, 10, 1, KnobStrip());
   graphics.AddControl(knob);
   EXPECT_EQ(knob->GetRECT(), IRECT(20, 10, 30, 20)) << "one frame at the corner";
-  for (double v : {0.0, 0.3, 0.55, 1.0}) {
-    knob->SetValueFromPlug(v);
+  // Frame k of the eleven is coloured k: the value's tenth, rounded.
+  struct Case {
+    double value;
+    int frame;
+  };
+  const Case cases[] = {{0.0, 0},  {0.04, 0}, {0.06, 1},  {0.3, 3}, {0.54, 5},
+                        {0.56, 6}, {0.94, 9}, {0.96, 10}, {1.0, 10}};
+  for (const Case& c : cases) {
+    knob->SetValueFromPlug(c.value);
     graphics.Refresh();
-    const int frame = static_cast<int>(v * (kKnobFrames - 1) + 0.5);
-    EXPECT_EQ(Pixel(25, 15), KnobFrameColour(frame)) << v;
+    EXPECT_EQ(Pixel(25, 15), KnobFrameColour(c.frame)) << c.value;
   }
 }
 

@@ -51,6 +51,21 @@ void Restore(PluginHost& host, std::vector<std::uint8_t> bytes) {
   host.controller->setControllerState(&stream);
 }
 
+// Runs a check with 32-bit samples and again with 64-bit ones. The check
+// takes a value of the sample type, for its type, and the sample size to set
+// the host up with; a failure names the size.
+template <class Check>
+void ForEachSampleSize(const Check& check) {
+  {
+    SCOPED_TRACE("32-bit samples");
+    check(float{}, kSample32);
+  }
+  {
+    SCOPED_TRACE("64-bit samples");
+    check(double{}, kSample64);
+  }
+}
+
 }  // namespace
 
 TEST(Processing, OnlyTheLastPointOfAQueueIsApplied) {
@@ -96,42 +111,27 @@ TEST(Processing, BypassQueueSetsTheFlagAboveOneHalf) {
 }
 
 TEST(Processing, BypassCopiesTheInputAndTheGraphResumesWhereItStopped) {
-  for (int32 size : {kSample32, kSample64}) {
+  ForEachSampleSize([](auto sample, int32 size) {
+    using Sample = decltype(sample);
     PluginHost bypassing;
     PluginHost plain;
     ASSERT_TRUE(bypassing.Ready() && plain.Ready() && bypassing.Start(128, size) && plain.Start(128, size));
-    StereoBuffers<float> a32(128), b32(128);
-    StereoBuffers<double> a64(128), b64(128);
-    auto block = [&](PluginHost& host, int start, IParameterChanges* changes) {
-      if (size == kSample32)
-        RunBlock(host, host.component.Get() == bypassing.component.Get() ? a32 : b32, 128, start, changes);
-      else
-        RunBlock(host, host.component.Get() == bypassing.component.Get() ? a64 : b64, 128, start, changes);
-    };
-    block(bypassing, 0, nullptr);
-    block(plain, 0, nullptr);
+    StereoBuffers<Sample> a(128), b(128);
+    RunBlock(bypassing, a, 128, 0);
+    RunBlock(plain, b, 128, 0);
 
     vst3host::ParameterChanges on;
     on.Add(kBypassId, 0, 1.0);
-    block(bypassing, 5000, &on);
-    if (size == kSample32) {
-      EXPECT_EQ(a32.out, a32.in);
-    } else {
-      EXPECT_EQ(a64.out, a64.in);
-    }
+    RunBlock(bypassing, a, 128, 5000, &on);
+    EXPECT_EQ(a.out, a.in);
 
     vst3host::ParameterChanges off;
     off.Add(kBypassId, 0, 0.0);
-    block(bypassing, 128, &off);
-    block(plain, 128, nullptr);
-    if (size == kSample32) {
-      EXPECT_EQ(a32.out, b32.out);
-      EXPECT_NE(a32.out, a32.in);
-    } else {
-      EXPECT_EQ(a64.out, b64.out);
-      EXPECT_NE(a64.out, a64.in);
-    }
-  }
+    RunBlock(bypassing, a, 128, 128, &off);
+    RunBlock(plain, b, 128, 128);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, a.in);
+  });
 }
 
 TEST(Processing, PresetChangeRestoresDefaultsAndOneNamesNoPreset) {
@@ -173,31 +173,21 @@ TEST(Processing, SetupClearsARestoredBypassFlag) {
 }
 
 TEST(Processing, BlocksLongerThanTheSetUpMaximumAreProcessedInPieces) {
-  for (int32 size : {kSample32, kSample64}) {
+  ForEachSampleSize([](auto sample, int32 size) {
+    using Sample = decltype(sample);
     PluginHost whole;
     PluginHost pieces;
     ASSERT_TRUE(whole.Ready() && pieces.Ready() && whole.Start(64, size) && pieces.Start(64, size));
     constexpr int kFrames = 1000;
-    if (size == kSample32) {
-      StereoBuffers<float> big(kFrames), small(64);
-      RunBlock(whole, big, kFrames, 0);
-      for (int start = 0; start < kFrames; start += 64) {
-        const int n = std::min(64, kFrames - start);
-        RunBlock(pieces, small, n, start);
-        for (int c = 0; c < 2; ++c)
-          for (int i = 0; i < n; ++i) ASSERT_EQ(big.out[c][start + i], small.out[c][i]) << c << " " << start + i;
-      }
-    } else {
-      StereoBuffers<double> big(kFrames), small(64);
-      RunBlock(whole, big, kFrames, 0);
-      for (int start = 0; start < kFrames; start += 64) {
-        const int n = std::min(64, kFrames - start);
-        RunBlock(pieces, small, n, start);
-        for (int c = 0; c < 2; ++c)
-          for (int i = 0; i < n; ++i) ASSERT_EQ(big.out[c][start + i], small.out[c][i]) << c << " " << start + i;
-      }
+    StereoBuffers<Sample> big(kFrames), small(64);
+    RunBlock(whole, big, kFrames, 0);
+    for (int start = 0; start < kFrames; start += 64) {
+      const int n = std::min(64, kFrames - start);
+      RunBlock(pieces, small, n, start);
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i) ASSERT_EQ(big.out[c][start + i], small.out[c][i]) << c << " " << start + i;
     }
-  }
+  });
 }
 
 TEST(Processing, BlocksWithoutUsableAudioApplyParametersAndTouchNothing) {
@@ -379,7 +369,9 @@ TEST(Processing, InPlaceBuffersGiveTheSameOutputAsSeparateOnes) {
       {"channel 1 disabled", {{2, 0.0}, {12, 0.2}}},
   };
   for (const Case& c : cases) {
-    for (int32 size : {kSample32, kSample64}) {
+    SCOPED_TRACE(c.what);
+    ForEachSampleSize([&](auto sample, int32 size) {
+      using Sample = decltype(sample);
       PluginHost separate;
       PluginHost inPlace;
       ASSERT_TRUE(separate.Ready() && inPlace.Ready() && separate.Start(256, size) && inPlace.Start(256, size));
@@ -387,24 +379,16 @@ TEST(Processing, InPlaceBuffersGiveTheSameOutputAsSeparateOnes) {
       for (const auto& [id, value] : c.settings) changes.Add(id, 0, value);
       ASSERT_EQ(separate.Flush(&changes), kResultOk);
       ASSERT_EQ(inPlace.Flush(&changes), kResultOk);
-      auto run = [&](auto& a, auto& b) {
-        for (int start = 0; start < 256 * 4; start += 256) {
-          RunBlock(separate, a, 256, start);
-          FillTestSignal(b, 256, start);
-          b.outPtr[0] = b.inPtr[0];
-          b.outPtr[1] = b.inPtr[1];
-          ASSERT_EQ(inPlace.Process(b, 256), kResultOk);
-          ASSERT_EQ(a.out, b.in) << c.what << " " << size << " " << start;
-        }
-      };
-      if (size == kSample32) {
-        StereoBuffers<float> a(256), b(256);
-        run(a, b);
-      } else {
-        StereoBuffers<double> a(256), b(256);
-        run(a, b);
+      StereoBuffers<Sample> a(256), b(256);
+      for (int start = 0; start < 256 * 4; start += 256) {
+        RunBlock(separate, a, 256, start);
+        FillTestSignal(b, 256, start);
+        b.outPtr[0] = b.inPtr[0];
+        b.outPtr[1] = b.inPtr[1];
+        ASSERT_EQ(inPlace.Process(b, 256), kResultOk);
+        ASSERT_EQ(a.out, b.in) << start;
       }
-    }
+    });
   }
 }
 
@@ -462,28 +446,23 @@ TEST(Processing, SilenceFlagsAreSetOnlyWhenSilenceComesInAndGoesOut) {
       {"silence, a third output channel", false, true, 3, 0, 0b111},
   };
   for (const Case& c : cases) {
-    for (int32 size : {kSample32, kSample64}) {
+    SCOPED_TRACE(c.what);
+    ForEachSampleSize([&](auto sample, int32 size) {
+      using Sample = decltype(sample);
       PluginHost host;
       ASSERT_TRUE(host.Ready() && host.Start(64, size));
       vst3host::ParameterChanges bypass;
       bypass.Add(kBypassId, 0, c.bypassed ? 1.0 : 0.0);
-      auto run = [&](auto sample) {
-        using Sample = decltype(sample);
-        StereoBuffers<Sample> loud(64);
-        FillTestSignal(loud, 64, 100);
-        // A loud block first: silence after music must be recognised too.
-        ASSERT_EQ(host.Process(loud, 64, &bypass), kResultOk);
-        std::vector<std::vector<Sample>> in = loud.in;
-        if (c.silentInput) in.assign(2, std::vector<Sample>(64, Sample(0)));
-        std::vector<std::vector<Sample>> out(static_cast<std::size_t>(c.outputChannels),
-                                             std::vector<Sample>(64, Sample(1)));
-        EXPECT_EQ(OutputSilenceFlags(host, in, out, c.hostFlags), c.expected) << c.what << " " << size;
-      };
-      if (size == kSample32)
-        run(float{});
-      else
-        run(double{});
-    }
+      StereoBuffers<Sample> loud(64);
+      FillTestSignal(loud, 64, 100);
+      // A loud block first: silence after music must be recognised too.
+      ASSERT_EQ(host.Process(loud, 64, &bypass), kResultOk);
+      std::vector<std::vector<Sample>> in = loud.in;
+      if (c.silentInput) in.assign(2, std::vector<Sample>(64, Sample(0)));
+      std::vector<std::vector<Sample>> out(static_cast<std::size_t>(c.outputChannels),
+                                           std::vector<Sample>(64, Sample(1)));
+      EXPECT_EQ(OutputSilenceFlags(host, in, out, c.hostFlags), c.expected);
+    });
   }
 }
 
@@ -522,47 +501,39 @@ TEST(Processing, FrameCountsNearTheLargestIntAreSteppedThroughSafely) {
   }
 }
 
-namespace {
-
 // Ratio 1 through the module, from the first frame of each activation; the
 // blocks in between compress hard so that the smoothers stand far from unity
 // when the rate changes.
-template <class Sample>
-void CheckRatioOneIsTransparentAcrossRateChanges(int32 size) {
-  SCOPED_TRACE(size == kSample32 ? "32-bit" : "64-bit");
-  PluginHost host;
-  ASSERT_TRUE(host.Ready() && host.Start(256, size));
-  StereoBuffers<Sample> buffers(256);
-  vst3host::ParameterChanges one, hundred;
-  for (auto [changes, normalized] : {std::pair{&one, 0.0}, std::pair{&hundred, 1.0}}) {
-    changes->Add(7, 0, normalized);
-    changes->Add(13, 0, normalized);
-    changes->Add(6, 0, 0.0);  // threshold -40 dB
-    changes->Add(12, 0, 0.0);
-  }
-  for (double rate : {44100.0, 48000.0, 96000.0, 22050.0}) {
-    SCOPED_TRACE(rate);
-    if (rate != 44100.0) {
-      RunBlock(host, buffers, 256, 0, &hundred);
-      ASSERT_GT(MaxDifference(buffers.out[0], buffers.in[0]), 0.1);
-      ASSERT_EQ(host.processor->setProcessing(0), kResultOk);
-      ASSERT_EQ(host.component->setActive(0), kResultOk);
-      ASSERT_EQ(host.Setup(256, rate, size), kResultOk);
-      ASSERT_EQ(host.component->setActive(1), kResultOk);
-      ASSERT_EQ(host.processor->setProcessing(1), kResultOk);
-    }
-    for (int start = 0; start < 256 * 4; start += 256) {
-      RunBlock(host, buffers, 256, start, start == 0 ? &one : nullptr);
-      ASSERT_EQ(buffers.out, buffers.in) << start;
-    }
-  }
-}
-
-}  // namespace
-
 TEST(Processing, AtRatioOneTheOutputIsTheInputFromTheFirstFrameOfEveryActivation) {
-  CheckRatioOneIsTransparentAcrossRateChanges<float>(kSample32);
-  CheckRatioOneIsTransparentAcrossRateChanges<double>(kSample64);
+  ForEachSampleSize([](auto sample, int32 size) {
+    using Sample = decltype(sample);
+    PluginHost host;
+    ASSERT_TRUE(host.Ready() && host.Start(256, size));
+    StereoBuffers<Sample> buffers(256);
+    vst3host::ParameterChanges one, hundred;
+    for (auto [changes, normalized] : {std::pair{&one, 0.0}, std::pair{&hundred, 1.0}}) {
+      changes->Add(7, 0, normalized);
+      changes->Add(13, 0, normalized);
+      changes->Add(6, 0, 0.0);  // threshold -40 dB
+      changes->Add(12, 0, 0.0);
+    }
+    for (double rate : {44100.0, 48000.0, 96000.0, 22050.0}) {
+      SCOPED_TRACE(rate);
+      if (rate != 44100.0) {
+        RunBlock(host, buffers, 256, 0, &hundred);
+        ASSERT_GT(MaxDifference(buffers.out[0], buffers.in[0]), 0.1);
+        ASSERT_EQ(host.processor->setProcessing(0), kResultOk);
+        ASSERT_EQ(host.component->setActive(0), kResultOk);
+        ASSERT_EQ(host.Setup(256, rate, size), kResultOk);
+        ASSERT_EQ(host.component->setActive(1), kResultOk);
+        ASSERT_EQ(host.processor->setProcessing(1), kResultOk);
+      }
+      for (int start = 0; start < 256 * 4; start += 256) {
+        RunBlock(host, buffers, 256, start, start == 0 ? &one : nullptr);
+        ASSERT_EQ(buffers.out, buffers.in) << start;
+      }
+    }
+  });
 }
 
 TEST(Processing, OutputIsFiniteWhateverTheInput) {
@@ -582,30 +553,25 @@ TEST(Processing, OutputIsFiniteWhateverTheInput) {
       {"NaN input", {}, kNaN, 0.5},
   };
   for (const Case& c : cases) {
-    for (int32 size : {kSample32, kSample64}) {
+    SCOPED_TRACE(c.what);
+    ForEachSampleSize([&](auto sample, int32 size) {
+      using Sample = decltype(sample);
+      const double huge = sizeof(Sample) == 4 ? kHuge32 : kHuge64;
       PluginHost host;
       ASSERT_TRUE(host.Ready() && host.Start(64, size));
       vst3host::ParameterChanges changes;
       for (const auto& [id, value] : c.settings) changes.Add(id, 0, value);
       ASSERT_EQ(host.Flush(&changes, size), kResultOk);
-      auto run = [&](auto sample, double huge) {
-        using Sample = decltype(sample);
-        StereoBuffers<Sample> buffers(64);
-        for (int i = 0; i < 64; ++i) {
-          buffers.in[0][i] = static_cast<Sample>(std::isnan(c.left) ? c.left : c.left * huge);
-          buffers.in[1][i] = static_cast<Sample>(c.right * (std::isnan(c.left) ? 1.0 : huge));
-        }
-        for (int block = 0; block < 3; ++block) {
-          ASSERT_EQ(host.Process(buffers, 64), kResultOk);
-          for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 64; ++i)
-              ASSERT_TRUE(std::isfinite(static_cast<double>(buffers.out[ch][i]))) << c.what << " " << size << " " << i;
-        }
-      };
-      if (size == kSample32)
-        run(float{}, kHuge32);
-      else
-        run(double{}, kHuge64);
-    }
+      StereoBuffers<Sample> buffers(64);
+      for (int i = 0; i < 64; ++i) {
+        buffers.in[0][i] = static_cast<Sample>(std::isnan(c.left) ? c.left : c.left * huge);
+        buffers.in[1][i] = static_cast<Sample>(c.right * (std::isnan(c.left) ? 1.0 : huge));
+      }
+      for (int block = 0; block < 3; ++block) {
+        ASSERT_EQ(host.Process(buffers, 64), kResultOk);
+        for (int ch = 0; ch < 2; ++ch)
+          for (int i = 0; i < 64; ++i) ASSERT_TRUE(std::isfinite(static_cast<double>(buffers.out[ch][i]))) << i;
+      }
+    });
   }
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,14 +67,31 @@ protected:
   IKnobMultiControlText* TextKnob(int order) { return dynamic_cast<IKnobMultiControlText*>(gui->GetControl(order)); }
   std::uint32_t Pixel(int x, int y) const { return gui->Pixels()[y * gui->Width() + x]; }
 
-  // What the rect must show: the background, then the given frame of the
-  // filmstrip blended at the weight.
-  PixelBuffer Expected(const IRECT& rect, int bitmapId, int frameTop, float weight) const {
-    PixelBuffer buffer(gui->Width(), gui->Height());
+  // The pixels of rect that do not show the frame of the filmstrip whose top
+  // row is frameTop over the background at the weight. The reference is the
+  // plain formula for premultiplied pixels in floating point; the compositor
+  // works in 8-bit steps, the weight's too, so a channel may be two off.
+  int Mismatches(const IRECT& rect, int bitmapId, int frameTop, double weight) const {
     const BitmapImage* background = BitmapCache::Instance().Find(CompressorEditor::kBackgroundId);
-    buffer.Copy(*background, IRECT(0, 0, gui->Width(), gui->Height()), 0, 0);
-    buffer.Blend(*BitmapCache::Instance().Find(bitmapId), rect, 0, frameTop, weight);
-    return buffer;
+    const BitmapImage* strip = BitmapCache::Instance().Find(bitmapId);
+    int count = 0;
+    for (int y = rect.T; y < rect.B; ++y) {
+      for (int x = rect.L; x < rect.R; ++x) {
+        const std::uint32_t source = strip->Row(frameTop + y - rect.T)[x - rect.L];
+        count += !Over(Pixel(x, y), source, background->Row(y)[x], weight);
+      }
+    }
+    return count;
+  }
+
+  static bool Over(std::uint32_t shown, std::uint32_t source, std::uint32_t background, double weight) {
+    const double coverage = static_cast<double>(source >> 24) / 255.0 * weight;
+    for (int shift : {0, 8, 16}) {
+      const double expected = static_cast<double>((source >> shift) & 0xFFu) * weight +
+                              static_cast<double>((background >> shift) & 0xFFu) * (1.0 - coverage);
+      if (std::abs(static_cast<double>((shown >> shift) & 0xFFu) - expected) > 2.0) return false;
+    }
+    return true;
   }
 
   // The pixels of rect that differ from the expected picture.
@@ -148,7 +166,7 @@ TEST_F(EditorTest, ValueKnobGeometryAndTheFrameOfEachValue) {
     plug.SetParameterFromGUI(P::kAttack1, c.value);
     plug.RedrawParamControls();
     gui->Refresh();
-    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, c.frameTop, 1.0f), picture), 0) << c.value;
+    EXPECT_EQ(Mismatches(picture, CompressorEditor::kKnobId, c.frameTop, 1.0), 0) << c.value;
   }
 }
 
@@ -170,15 +188,15 @@ TEST_F(EditorTest, EachKnobShowsTheFrameOfItsValue) {
     IControl* control = gui->GetControl(c.order);
     const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43,
                         control->GetRECT().T + 43);
-    EXPECT_EQ(Differences(Expected(picture, c.bitmap, c.frameTop, 1.0f), picture), 0) << "control " << c.order;
+    EXPECT_EQ(Mismatches(picture, c.bitmap, c.frameTop, 1.0), 0) << "control " << c.order;
   }
 }
 
 TEST_F(EditorTest, SwitchesShowFrameZeroOffAndOneOn) {
   const IRECT middleSide(25, 36, 78, 68);
   const IRECT enable1(94, 36, 147, 68);
-  EXPECT_EQ(Differences(Expected(middleSide, CompressorEditor::kSwitchId, 0, 1.0f), middleSide), 0);
-  EXPECT_EQ(Differences(Expected(enable1, CompressorEditor::kSwitchId, 32, 1.0f), enable1), 0);
+  EXPECT_EQ(Mismatches(middleSide, CompressorEditor::kSwitchId, 0, 1.0), 0);
+  EXPECT_EQ(Mismatches(enable1, CompressorEditor::kSwitchId, 32, 1.0), 0);
 }
 
 TEST_F(EditorTest, ValueTextsWithTheirUnitsSitCentredInTheirStrips) {
@@ -204,19 +222,21 @@ TEST_F(EditorTest, ValueTextsWithTheirUnitsSitCentredInTheirStrips) {
 TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere) {
   Set(plug, P::kLinkChannels, 1.0);
   EXPECT_FALSE(gui->Refresh().Empty());
-  for (int order = 7; order <= 12; ++order) {
-    IControl* control = gui->GetControl(order);
+  // Channel 2's knobs at their defaults: the top row of each one's frame.
+  struct Knob {
+    int order;
+    int frameTop;
+  };
+  const Knob knobs[] = {{7, 43 * 13}, {8, 43 * 13}, {9, 43 * 42}, {10, 43 * 4}, {11, 43 * 30}, {12, 0}};
+  for (const Knob& k : knobs) {
+    IControl* control = gui->GetControl(k.order);
     const IRECT picture(control->GetRECT().L, control->GetRECT().T, control->GetRECT().L + 43,
                         control->GetRECT().T + 43);
-    const double n = plug.ParamAt(control->ParamIdx())->NormalizedValue();
-    const int frameTop = 43 * static_cast<int>(42 * n + 0.5);
-    EXPECT_EQ(Differences(Expected(picture, CompressorEditor::kKnobId, frameTop, 0.25f), picture), 0)
-        << "greyed control " << order;
+    EXPECT_EQ(Mismatches(picture, CompressorEditor::kKnobId, k.frameTop, 0.25), 0) << "greyed control " << k.order;
     EXPECT_NE(gui->FindControl(picture.L + 5, picture.T + 5), control);
   }
   const IRECT attack1(163, 26, 206, 69);
-  EXPECT_EQ(Differences(Expected(attack1, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack1), 0)
-      << "channel 1 stays whole";
+  EXPECT_EQ(Mismatches(attack1, CompressorEditor::kKnobId, 43 * 13, 1.0), 0) << "channel 1 stays whole";
   EXPECT_EQ(gui->FindControl(170, 30), gui->GetControl(1));
   EXPECT_EQ(gui->FindControl(600, 80), gui->GetControl(13));
   EXPECT_EQ(gui->FindControl(30, 125), gui->GetControl(15));
@@ -230,8 +250,7 @@ TEST_F(EditorTest, LinkedEditorShowsChannelTwoAtAQuarterAndIgnoresTheMouseThere)
   Set(plug, P::kLinkChannels, 0.0);
   gui->Refresh();
   const IRECT attack2(163, 111, 206, 154);
-  EXPECT_EQ(Differences(Expected(attack2, CompressorEditor::kKnobId, 43 * 13, 1.0f), attack2), 0)
-      << "whole again when unlinked";
+  EXPECT_EQ(Mismatches(attack2, CompressorEditor::kKnobId, 43 * 13, 1.0), 0) << "whole again when unlinked";
 }
 
 TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {

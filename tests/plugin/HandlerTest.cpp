@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,7 +110,7 @@ TEST(Handler, TimeFactorsFollowTheUntruncatedRate) {
   EXPECT_DOUBLE_EQ(plug.smoother2.get_release(), 0.9979188352992993);
   plug.SetSampleRate(48000.5);
   Set(plug, P::kAttack2, 10.0);
-  EXPECT_DOUBLE_EQ(plug.smoother2.get_release(), std::exp(-1.0 / (10.0 * 0.001 * 48000.5)));
+  EXPECT_DOUBLE_EQ(plug.smoother2.get_release(), 0.9979188569552986);  // 10 ms at 48000.5 Hz
 }
 
 // A snapshot of every setting and connection the handler can change.
@@ -246,7 +245,7 @@ TEST(Lifecycle, ResetReratesOnlyWhenTheWholeNumberRateChanges) {
     EXPECT_EQ(f->get_input_rate(), 48000);
     EXPECT_EQ(f->get_output_rate(), 48000);
   }
-  EXPECT_DOUBLE_EQ(plug.smoother1.get_release(), std::exp(-1.0 / (50.0 * 0.001 * 48000.0)));
+  EXPECT_DOUBLE_EQ(plug.smoother1.get_release(), 0.9995834201268338);  // 50 ms at 48000 Hz
   EXPECT_DOUBLE_EQ(plug.smoother1.get_attack(), 0.9979188352992993);
   EXPECT_DOUBLE_EQ(plug.smoother2.get_release(), 0.9979188352992993);
   EXPECT_DOUBLE_EQ(plug.smoother2.get_attack(), 0.9979188352992993);
