@@ -365,13 +365,17 @@ TEST_F(EditorTest, AtAScaleEveryPixelComesFromTheArtworkOfThatScale) {
     expected.Copy(*artwork(101), IRECT(0, 0, scale.width, scale.height), 0, 0);
     const Font* font = Font::Get("Verdana", device(10), true, false, true);
     ASSERT_NE(font, nullptr);
+    // The frame each control shows, from 0: attack 1 at 25.75 ms and the
+    // mix at 0.25 as set, the other knobs at their defaults, middle/side on.
+    const int frameOf[] = {0, 21, 13, 42, 4, 30, 0, 13, 13, 42, 4, 30, 0, 11, 1, 0, 1, 1};
+    ASSERT_EQ(gui->NControls(), 18);
     for (int order = 1; order < gui->NControls(); ++order) {
       const IControl* control = gui->GetControl(order);
       const int id = order == 13 ? 103 : order >= 14 ? 104 : 102;
       const int frames = id == 104 ? 2 : 43;
       const auto strip = artwork(id);
       const int frameH = strip->Height() / frames;
-      const int frame = static_cast<int>((frames - 1) * control->GetValue() + 0.5);
+      const int frame = frameOf[order];
       const IRECT r = control->GetRECT();
       const IRECT picture(device(r.L), device(r.T), std::min(device(r.R), device(r.L) + strip->Width()),
                           std::min(device(r.B), device(r.T) + frameH));
