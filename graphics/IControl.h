@@ -61,13 +61,15 @@ public:
   IEditorDelegate* GetDelegate() const { return mDelegate; }
 
   // Editor thread, for IGraphics: joins the editor; takes over what other
-  // threads recorded and reports whether the control needs drawing; the
-  // greyed state the last drawing used. A held control (dragged, clicked or
-  // typed into) keeps its own value: a value that arrives meanwhile, the
-  // host's echo of the control's own edits among them, waits. Once the hold
-  // is over (EndHold) the next call shows the parameter's value.
+  // threads recorded and reports whether the control needs drawing (on every
+  // refresh: a control that follows something moving, as a meter does, looks
+  // at it here); the greyed state the last drawing used. A held control
+  // (dragged, clicked or typed into) keeps its own value: a value that
+  // arrives meanwhile, the host's echo of the control's own edits among them,
+  // waits. Once the hold is over (EndHold) the next call shows the
+  // parameter's value.
   void SetGraphics(IGraphics* graphics) { mGraphics = graphics; }
-  bool TakeChanges(bool held = false);
+  virtual bool TakeChanges(bool held = false);
   void EndHold() { mShowParamValue = true; }
   bool IsDrawnGrayed() const { return mDrawnGrayed; }
   void ClearDirty() { mDirty = false; }

@@ -6,6 +6,7 @@
 #include "graphics/MakePlatformGraphics.h"
 #include "plugin/EditorLayout.h"
 #include "plugin/IKnobMultiControlText.h"
+#include "plugin/IReductionMeterControl.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ IRECT Rect(const L::Box& b) { return IRECT(b.left, b.top, b.right, b.bottom); }
 }  // namespace
 
 IGraphics* CompressorEditor::Build(IEditorDelegate& plug, const IPngResources& images,
+                                   PluginMeter* const (&reductions)[CompressorMeter::kNumMeters],
                                    IControl* (&channel2Controls)[kNumChannel2Controls]) {
   std::unique_ptr<IGraphics> graphics(MakePlatformGraphics(plug, L::kWidth, L::kHeight, kFps));
   graphics->AttachBackground(graphics->LoadBitmap(images, kBackgroundId, 1));
@@ -42,6 +44,9 @@ IGraphics* CompressorEditor::Build(IEditorDelegate& plug, const IPngResources& i
     if (c.param >= CompressorParam::kAttack2 && c.param <= CompressorParam::kMakeup2) {
       channel2Controls[c.param - CompressorParam::kAttack2] = control;
     }
+  }
+  for (const L::Meter& m : L::kMeters) {
+    graphics->AddControl(new IReductionMeterControl(&plug, Rect(L::Bounds(m)), L::kMeterRangeDb, reductions[m.meter]));
   }
   return graphics.release();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "plugin/CompressorMeter.h"
 #include "plugin/CompressorParam.h"
 
 // The compressor editor's panel, in editor pixels: its size and the place of
-// every control, in attachment order (drawn in this order, searched for the
+// every control and meter, in attachment order (drawn in this order, searched for the
 // mouse from the end). The one description of where things are: the
 // plug-in's editor puts its controls here, the artwork generator draws the
-// captions and value windows around them, and the window tests aim here.
+// captions, value windows and meter scales around them, and the window tests
+// aim here.
 struct EditorLayout {
   static constexpr int kWidth = 645;
   static constexpr int kHeight = 200;
@@ -62,6 +64,31 @@ struct EditorLayout {
       {kSwitch, 94, 36, CompressorParam::kEnableChannel1, "Ch 1", ""},
       {kSwitch, 94, 121, CompressorParam::kEnableChannel2, "Ch 2", ""},
   };
+
+  // The gain-reduction meters, after the controls, in the right column under
+  // Dry/Wet: bars hanging from 0 dB at the top edge down to kMeterRangeDb at
+  // the bottom, kMeterPixelsPerDb a decibel, on the panel's dark windows; the
+  // scale between them every kMeterScaleStepDb, their caption under it.
+  static constexpr int kMeterRangeDb = 24;
+  static constexpr int kMeterPixelsPerDb = 2;
+  static constexpr int kMeterScaleStepDb = 6;
+  static constexpr int kMeterWidth = 8;
+  static constexpr int kMeterHeight = kMeterRangeDb * kMeterPixelsPerDb;
+
+  struct Meter {
+    int meter;
+    int left;
+    int top;
+    const char* caption;  // under the bar
+  };
+
+  static constexpr Meter kMeters[] = {
+      {CompressorMeter::kReduction1, 574, 134, "1"},
+      {CompressorMeter::kReduction2, 615, 134, "2"},
+  };
+  static constexpr const char* kMetersCaption = "GR";
+
+  static constexpr Box Bounds(const Meter& m) { return {m.left, m.top, m.left + kMeterWidth, m.top + kMeterHeight}; }
 
   // The control's whole rectangle: its picture, and a value knob's strip.
   static constexpr Box Bounds(const Control& c) {

@@ -87,7 +87,8 @@ FendleStereoCompressor::FendleStereoCompressor(const IPlugInstanceInfo& info)
       sink() {
   DeclareParameters();
   DeclareReductionMeters();
-  mGraphics = CompressorEditor::Build(*this, ModuleImages(info.moduleHandle), channel2Controls);
+  PluginMeter* const reductions[kNumMeters] = {MeterAt(kReduction1), MeterAt(kReduction2)};
+  mGraphics = CompressorEditor::Build(*this, ModuleImages(info.moduleHandle), reductions, channel2Controls);
   AttachEditor(mGraphics);
   StoreDefaultPreset("-");
   // Encoder and decoder add and subtract without scaling: √0.5 on both sides

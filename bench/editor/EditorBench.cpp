@@ -1,10 +1,13 @@
 // The editor's drawing and the cost of an editor at construction.
-//   FullRedraw/100: every pixel of the 645 x 200 editor (target: at most 2 ms);
+//   FullRedraw/100: every pixel of the 645 x 200 editor, its meters showing 12 dB
+//   (target: at most 2 ms);
 //   FullRedraw/200: the same at 2x, 1290 x 400 from the 2x artwork;
 //   BackgroundCopyFloor/100, /200: copying the panel of that scale alone,
 //   the least a full redraw at the scale does.
 //   RefreshUnchanged: a refresh with nothing changed; "pixels" must be 0.
 //   RefreshOneKnob: a refresh after the host moved one knob.
+//   RefreshOneMeter: a refresh that redraws one meter (its reading, its
+//   ballistics, the panel under it and its bar); "pixels" its area.
 //   Construct: an instance with its editor; BuildEditorAlone: the editor part
 //   of it, so construction without the editor is the difference. "decodes"
 //   counts PNG decodes in the process: 4, whatever the number of instances.
@@ -30,6 +33,7 @@ using P = FendleStereoCompressor;
 struct Edited {
   Edited() {
     plug.RestorePreset(0);
+    for (int meter : {P::kReduction1, P::kReduction2}) plug.MeterAt(meter)->Publish(12.0);
     gui = plug.GetGUI();
     gui->DrawAll();
   }
@@ -90,6 +94,20 @@ void RefreshOneKnob(benchmark::State& state) {
 }
 BENCHMARK(RefreshOneKnob)->Unit(benchmark::kMicrosecond);
 
+void RefreshOneMeter(benchmark::State& state) {
+  Edited e;
+  IControl* meter = e.gui->GetControl(e.gui->NControls() - 2);
+  long pixels = 0;
+  for (auto _ : state) {
+    e.plug.MeterAt(P::kReduction1)->Publish(12.0);
+    meter->SetDirty(false);
+    const IRECT r = e.gui->Refresh();
+    pixels += static_cast<long>(r.W()) * r.H();
+  }
+  state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(RefreshOneMeter)->Unit(benchmark::kMicrosecond);
+
 void Construct(benchmark::State& state) {
   for (auto _ : state) {
     auto plug = std::make_unique<P>(IPlugInstanceInfo{});
@@ -103,8 +121,9 @@ void BuildEditorAlone(benchmark::State& state) {
   P plug{IPlugInstanceInfo{}};
   IControl* channel2[CompressorEditor::kNumChannel2Controls] = {};
   const PluginImages images;
+  PluginMeter* const reductions[P::kNumMeters] = {plug.MeterAt(P::kReduction1), plug.MeterAt(P::kReduction2)};
   for (auto _ : state) {
-    std::unique_ptr<IGraphics> gui(CompressorEditor::Build(plug, images, channel2));
+    std::unique_ptr<IGraphics> gui(CompressorEditor::Build(plug, images, reductions, channel2));
     benchmark::DoNotOptimize(gui.get());
   }
   state.counters["decodes"] = BitmapCache::Instance().DecodeCount();

@@ -5,6 +5,7 @@
 #include "graphics/BitmapCache.h"
 #include "graphics/Font.h"
 #include "graphics/IGraphics.h"
+#include "graphics/IMeterControl.h"
 #include "graphics/PixelBuffer.h"
 #include "plugin/CompressorEditor.h"
 #include "plugin/IKnobMultiControlText.h"
@@ -112,7 +113,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
+TEST_F(EditorTest, EighteenControlsAndTwoMetersInTheirPlacesAndOrder) {
   struct Place {
     int order;
     IRECT rect;
@@ -127,14 +128,22 @@ TEST_F(EditorTest, EighteenControlsInTheirPlacesAndOrder) {
                           {13, {577, 68, 620, 111}, P::kDryWet},
                           {14, {25, 36, 78, 68}, P::kMiddleSide},
                           {15, {25, 121, 78, 153}, P::kLinkChannels},
-                          {17, {94, 121, 147, 153}, P::kEnableChannel2}};
-  ASSERT_EQ(gui->NControls(), 18);
+                          {17, {94, 121, 147, 153}, P::kEnableChannel2},
+                          // The meters, under Dry/Wet, bound to no parameter.
+                          {18, {574, 134, 582, 182}, -1},
+                          {19, {615, 134, 623, 182}, -1}};
+  ASSERT_EQ(gui->NControls(), 20);
   EXPECT_EQ(gui->Width(), 645);
   EXPECT_EQ(gui->Height(), 200);
   EXPECT_EQ(gui->FPS(), 25);
   for (const Place& p : places) {
     EXPECT_EQ(gui->GetControl(p.order)->GetRECT(), p.rect) << p.order;
     EXPECT_EQ(gui->GetControl(p.order)->ParamIdx(), p.param) << p.order;
+  }
+  for (int a = 1; a < gui->NControls(); ++a) {
+    for (int b = a + 1; b < gui->NControls(); ++b) {
+      EXPECT_FALSE(gui->GetControl(a)->GetRECT().Intersects(gui->GetControl(b)->GetRECT())) << a << " and " << b;
+    }
   }
   const char* const units[] = {"ms", "ms", "dB", "", nullptr, "dB"};
   for (int row = 0; row < 2; ++row) {
@@ -371,6 +380,9 @@ TEST_F(EditorTest, AtAScaleEveryPixelComesFromTheArtworkOfThatScale) {
     ASSERT_EQ(gui->NControls(), 18);
     for (int order = 1; order < gui->NControls(); ++order) {
       const IControl* control = gui->GetControl(order);
+      if (dynamic_cast<const IMeterControl*>(control)) {
+        continue;  // at rest: no bar over the artwork's window
+      }
       const int id = order == 13 ? 103 : order >= 14 ? 104 : 102;
       const int frames = id == 104 ? 2 : 43;
       const auto strip = artwork(id);

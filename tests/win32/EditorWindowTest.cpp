@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vst3;
@@ -245,6 +248,37 @@ TEST_F(Win32EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
   Win32HostWindow::PumpUntil([&] { return mWindow->CopyChild(kWidth, kHeight) == expected; });
   ExpectSamePixels(mWindow->CopyChild(kWidth, kHeight), expected, "on screen");
   ExpectSamePixels(mWindow->PrintChild(kWidth, kHeight), expected, "PrintWindow");
+}
+
+// A steady tone on a processing thread while the window is open: each
+// meter's bar shows its compressor's reduction within a pixel.
+TEST_F(Win32EditorWindow, MetersShowTheReductionOfASteadyTone) {
+  ASSERT_TRUE(mHost.Start(256));
+  ASSERT_TRUE(Attach());
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    moduletest::StereoBuffers<float> buffers(256);
+    FillMeterTone(buffers, 256);
+    vst3host::ParameterChanges changes;
+    AddMeterSettings(changes);
+    mHost.Process(buffers, 256, &changes);
+    while (!stop) {
+      mHost.Process(buffers, 256);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  auto barsShowTheTone = [&] {
+    const std::vector<std::uint32_t> shown = mWindow->CopyChild(kWidth, kHeight);
+    return std::abs(MeterBarRows(shown, 0) - MeterToneRows(0)) <= 1.0 &&
+           std::abs(MeterBarRows(shown, 1) - MeterToneRows(1)) <= 1.0;
+  };
+  Win32HostWindow::PumpUntil(barsShowTheTone);
+  stop = true;
+  audio.join();
+  const std::vector<std::uint32_t> shown = mWindow->CopyChild(kWidth, kHeight);
+  for (int meter = 0; meter < 2; ++meter) {
+    EXPECT_NEAR(MeterBarRows(shown, meter), MeterToneRows(meter), 1.0) << "meter " << meter + 1;
+  }
 }
 
 TEST_F(Win32EditorWindow, ValueTypedIntoTheEditBoxIsApplied) {

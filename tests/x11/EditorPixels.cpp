@@ -2,11 +2,15 @@
 
 #include "tests/x11/EditorLayout.h"
 
+#include "plugin/IReductionMeterControl.h"
+
 #include "graphics/IGraphics.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tools/vst3host/MemoryStream.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace windowtest {
 
@@ -40,6 +44,40 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& captured, const std::vec
     }
   }
   EXPECT_EQ(differing, 0) << how << ": first at (" << first % kWidth << ", " << first / kWidth << ")";
+}
+
+void AddMeterSettings(vst3host::ParameterChanges& changes) {
+  for (vst3::ParamID base : {CompressorParam::kAttack1, CompressorParam::kAttack2}) {
+    changes.Add(base + 2, 0, std::sqrt(0.5));         // threshold -40 + 40 n^2 = -20 dB
+    changes.Add(base + 3, 0, std::sqrt(3.0 / 99.0));  // ratio 1 + 99 n^2 = 4
+    changes.Add(base + 4, 0, 0.0);                    // softness -4
+  }
+}
+
+void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames) {
+  for (int n = 0; n < frames; ++n) {
+    const float left = (n / 32) % 2 ? -0.5f : 0.5f;
+    buffers.in[0][static_cast<std::size_t>(n)] = left;
+    buffers.in[1][static_cast<std::size_t>(n)] = left / 2;
+  }
+}
+
+double MeterToneRows(int meter) {
+  const double power = meter == CompressorMeter::kReduction1 ? 0.25 : 0.0625;
+  return 0.75 * 10.0 * std::log10(power / 0.01) * EditorLayout::kMeterPixelsPerDb;
+}
+
+int MeterBarRows(const std::vector<std::uint32_t>& captured, int meter) {
+  const EditorLayout::Box box = EditorLayout::Bounds(EditorLayout::kMeters[meter]);
+  const std::uint32_t bar = IReductionMeterControl::kColors.bar.Packed() & 0xFFFFFFu;
+  const std::uint32_t mark = IReductionMeterControl::kColors.mark.Packed() & 0xFFFFFFu;
+  const int x = (box.left + box.right) / 2;
+  int rows = 0;
+  for (int y = box.top; y < box.bottom && static_cast<std::size_t>(y * kWidth + x) < captured.size(); ++y) {
+    const std::uint32_t p = captured[static_cast<std::size_t>(y * kWidth + x)] & 0xFFFFFFu;
+    rows += p == bar || p == mark;
+  }
+  return rows;
 }
 
 }  // namespace windowtest

@@ -2,6 +2,7 @@
 // What the window tests compare a real window with: the compressor's editor
 // drawn offscreen in a given state, and the check that a capture shows
 // exactly that. The same for the X11 and the Win32 window.
+#include "tests/module/PluginHost.h"
 #include "vst3/IEditController.h"
 
 #include <cstdint>
@@ -18,5 +19,15 @@ std::vector<std::uint32_t> OffscreenRendering(vst3::IEditController& controller,
 // `how` names the capture in the message.
 void ExpectSamePixels(const std::vector<std::uint32_t>& captured, const std::vector<std::uint32_t>& expected,
                       const char* how = "capture");
+
+// The meters' test: a square tone at -6 dB on the left and -12 dB on the
+// right against thresholds of -20 dB at ratio 4 with the hardest knee.
+// The changes set it up through the first block's queues; each bar then
+// hangs 3/4 of the excess over the threshold, two pixels a dB.
+void AddMeterSettings(vst3host::ParameterChanges& changes);
+void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames);
+double MeterToneRows(int meter);
+// Rows of the meter's column that show its bar or its mark in a capture.
+int MeterBarRows(const std::vector<std::uint32_t>& captured, int meter);
 
 }  // namespace windowtest

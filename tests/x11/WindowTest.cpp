@@ -6,8 +6,11 @@
 #include "tests/x11/EditorWindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 using namespace vst3;
 using namespace windowtest;
@@ -357,6 +360,37 @@ TEST_F(EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
   expected = OffscreenRendering(*mHost.controller.Get());
   SettleUntil([&] { return mWindow->CaptureChild(kWidth, kHeight) == expected; });
   ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
+}
+
+// A steady tone on a processing thread while the window is open: each
+// meter's bar shows its compressor's reduction within a pixel.
+TEST_F(EditorWindow, MetersShowTheReductionOfASteadyTone) {
+  ASSERT_TRUE(mHost.Start(256));
+  ASSERT_TRUE(Attach());
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    moduletest::StereoBuffers<float> buffers(256);
+    FillMeterTone(buffers, 256);
+    vst3host::ParameterChanges changes;
+    AddMeterSettings(changes);
+    mHost.Process(buffers, 256, &changes);
+    while (!stop) {
+      mHost.Process(buffers, 256);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  auto barsShowTheTone = [&] {
+    const std::vector<uint32_t> captured = mWindow->CaptureChild(kWidth, kHeight);
+    return std::abs(MeterBarRows(captured, 0) - MeterToneRows(0)) <= 1.0 &&
+           std::abs(MeterBarRows(captured, 1) - MeterToneRows(1)) <= 1.0;
+  };
+  SettleUntil(barsShowTheTone);
+  stop = true;
+  audio.join();
+  const std::vector<uint32_t> captured = mWindow->CaptureChild(kWidth, kHeight);
+  for (int meter = 0; meter < 2; ++meter) {
+    EXPECT_NEAR(MeterBarRows(captured, meter), MeterToneRows(meter), 1.0) << "meter " << meter + 1;
+  }
 }
 
 TEST_F(EditorWindow, KeysAndFocusTheHostForwardsReachThePrompt) {

@@ -21,6 +21,7 @@ constexpr Rgb kCaption{0.945, 0.940, 0.880};
 constexpr Rgb kCaptionSmall{0.820, 0.860, 0.760};
 constexpr Rgb kTitleAccent{1.000, 0.760, 0.290};
 constexpr Rgb kValueWindow{0.850, 0.885, 0.780};
+constexpr Rgb kMeterWindow{0.060, 0.070, 0.060};
 constexpr Rgb kLedLit{1.000, 0.700, 0.180};
 constexpr Rgb kLedCore{1.000, 0.960, 0.760};
 constexpr Rgb kLedDark{0.230, 0.150, 0.070};

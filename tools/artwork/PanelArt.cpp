@@ -1,6 +1,8 @@
 #include "tools/artwork/PanelArt.h"
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "plugin/EditorLayout.h"
 #include "tools/artwork/Canvas.h"
@@ -197,6 +199,39 @@ void DrawValueWindows(cairo_t* cr) {
   }
 }
 
+// A meter's dark window, cut into the panel like the value windows: the
+// bar fills its inside pixel for pixel, over faint lines at the scale's
+// steps.
+void DrawMeterWindow(cairo_t* cr, const lay::Box& bar) {
+  const double x = bar.left - 1;
+  const double y = bar.top - 1;
+  const double w = bar.right - bar.left + 2;
+  const double h = bar.bottom - bar.top + 2;
+  RoundedRect(cr, x - 0.5, y - 0.5, w + 1, h + 1.5, 2);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.28);
+  cairo_fill(cr);
+  RoundedRect(cr, x - 0.5, y - 0.5, w + 1, h + 0.5, 2);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+  cairo_fill(cr);
+  cairo_rectangle(cr, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top);
+  pal::Set(cr, pal::kMeterWindow);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+  for (int db = lay::kMeterScaleStepDb; db < lay::kMeterRangeDb; db += lay::kMeterScaleStepDb) {
+    const double line = bar.top + db * lay::kMeterPixelsPerDb - 0.5;
+    cairo_move_to(cr, bar.left, line);
+    cairo_line_to(cr, bar.right, line);
+    cairo_stroke(cr);
+  }
+}
+
+void DrawMeterWindows(cairo_t* cr) {
+  for (const auto& meter : lay::kMeters) {
+    DrawMeterWindow(cr, lay::Bounds(meter));
+  }
+}
+
 }  // namespace
 
 void PanelArt::Draw(Canvas& canvas) const {
@@ -211,6 +246,7 @@ void PanelArt::Draw(Canvas& canvas) const {
   DrawGrooves(cr);
   DrawScrews(cr);
   DrawValueWindows(cr);
+  DrawMeterWindows(cr);
   DrawCaptions(canvas);
   canvas.Check();
 }
@@ -219,6 +255,7 @@ void PanelArt::DrawCaptions(Canvas& canvas) const {
   DrawTitle(canvas);
   DrawKnobCaptions(canvas);
   DrawSwitchCaptions(canvas);
+  DrawMeterScale(canvas);
 }
 
 void PanelArt::DrawTitle(Canvas& canvas) const {
@@ -255,6 +292,27 @@ void PanelArt::DrawSwitchCaptions(Canvas& canvas) const {
     const double baseline = place.top + lay::kSwitchHeight + 14.5;
     text.DrawCentred(place.caption, kCaptionSize, cx, baseline, pal::kCaption);
   }
+}
+
+// The decibels of reduction between the meters, each level with its line;
+// each meter's number under it, and their caption between the numbers.
+void PanelArt::DrawMeterScale(Canvas& canvas) const {
+  TextPainter text(canvas.Context(), mBold);
+  const lay::Box first = lay::Bounds(lay::kMeters[0]);
+  const lay::Box last = lay::Bounds(lay::kMeters[std::size(lay::kMeters) - 1]);
+  const double middle = (first.right + last.left) / 2.0;
+  for (int db = 0; db <= lay::kMeterRangeDb; db += lay::kMeterScaleStepDb) {
+    char label[8];
+    std::snprintf(label, sizeof label, db == 0 ? "%d" : "-%d", db);
+    const double level = first.top + db * lay::kMeterPixelsPerDb;
+    text.DrawCentred(label, kSmallSize, middle, level + 3, pal::kCaptionSmall);
+  }
+  const double baseline = first.bottom + 12;
+  for (const auto& meter : lay::kMeters) {
+    const lay::Box bar = lay::Bounds(meter);
+    text.DrawCentred(meter.caption, kSmallSize, (bar.left + bar.right) / 2.0, baseline, pal::kCaption);
+  }
+  text.DrawCentred(lay::kMetersCaption, kSmallSize, middle, baseline, pal::kCaption);
 }
 
 }  // namespace artwork

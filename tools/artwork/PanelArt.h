@@ -7,7 +7,8 @@ class Font;
 
 // The editor's background: a green panel with vertical streaks, engraved
 // section lines, screws, the recessed windows the editor writes values
-// into, and every caption. The editor draws no label of its own.
+// into, the dark windows its meters fill with their scale, and every
+// caption. The editor draws no label of its own.
 class PanelArt {
 public:
   explicit PanelArt(const Font& bold) : mBold(bold) {}
@@ -20,6 +21,7 @@ private:
   void DrawTitle(Canvas& canvas) const;
   void DrawKnobCaptions(Canvas& canvas) const;
   void DrawSwitchCaptions(Canvas& canvas) const;
+  void DrawMeterScale(Canvas& canvas) const;
 
   const Font& mBold;
 };
