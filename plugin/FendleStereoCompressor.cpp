@@ -220,6 +220,7 @@ void FendleStereoCompressor::ProcessDoubles(double** inputs, double** outputs, i
   const std::int64_t total = nFrames;
   const std::int64_t step = piece > 0 && total > piece ? piece : total;
   std::int64_t offset = 0;
+  double deepest[kNumMeters] = {0.0, 0.0};
   do {
     const std::int64_t frames = std::min(step, total - offset);
     input1.set_pointer(inputs[0] + offset, frames);
@@ -227,18 +228,26 @@ void FendleStereoCompressor::ProcessDoubles(double** inputs, double** outputs, i
     input2.set_pointer(inputs[1] + offset, frames);
     output2.set_pointer(outputs[1] + offset, frames);
     sink.run(frames);
-    PublishReductions(frames);
+    TakeReductions(frames, deepest);
     offset += step;
   } while (offset < total);
+  // One value for the whole call, whatever the pieces.
+  MeterAt(kReduction1)->Publish(deepest[kReduction1]);
+  MeterAt(kReduction2)->Publish(deepest[kReduction2]);
 }
 
-// What each compressor's gain did to its channel in the block. A disabled
-// channel's gain is applied to nothing, and its smoother may not have run;
-// linked, channel 1's smoother is the gain of both.
-void FendleStereoCompressor::PublishReductions(std::int64_t frames) {
+// What each compressor's gain did to its channel in the piece just run, kept
+// if deeper than before. A disabled channel's gain is applied to nothing, and
+// its smoother may not have run; linked, channel 1's smoother is the gain of
+// both.
+void FendleStereoCompressor::TakeReductions(std::int64_t frames, double (&deepest)[kNumMeters]) const {
   const Fendle::AttackReleaseFilter<double>& gain2 = IsOn(kLinkChannels) ? smoother1 : smoother2;
-  MeterAt(kReduction1)->Publish(IsOn(kEnableChannel1) ? DeepestReductionDb(smoother1.get_output(0), frames) : 0.0);
-  MeterAt(kReduction2)->Publish(IsOn(kEnableChannel2) ? DeepestReductionDb(gain2.get_output(0), frames) : 0.0);
+  if (IsOn(kEnableChannel1)) {
+    deepest[kReduction1] = std::max(deepest[kReduction1], DeepestReductionDb(smoother1.get_output(0), frames));
+  }
+  if (IsOn(kEnableChannel2)) {
+    deepest[kReduction2] = std::max(deepest[kReduction2], DeepestReductionDb(gain2.get_output(0), frames));
+  }
 }
 
 bool FendleStereoCompressor::IsOn(int switchIndex) const { return Value(switchIndex) >= 0.5; }

@@ -47,7 +47,7 @@ public:
   void ParamChanged(int index) override;
   // Called on the audio thread once per piece of a block with the plug-in
   // mutex held by the framework; touches channels 0 and 1 only. Publishes
-  // each compressor's deepest reduction in the piece to its meter.
+  // each compressor's deepest reduction in the call to its meter.
   void ProcessDoubles(double** inputs, double** outputs, int nFrames) override;
 
   // The editor the constructor built and the framework owns, as the editor
@@ -83,7 +83,7 @@ public:
 private:
   void DeclareParameters();
   void DeclareReductionMeters();
-  void PublishReductions(std::int64_t frames);
+  void TakeReductions(std::int64_t frames, double (&deepest)[kNumMeters]) const;
   void MakeInitialConnections();
   void RerateFilters(int rate);
   void ReserveBlocks(int maxFrames);

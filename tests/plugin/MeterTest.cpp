@@ -91,6 +91,14 @@ TEST(Meters, ASteadyToneShowsTheReductionOfItsLevelPerCompressor) {
 TEST(Meters, ABlockShowsItsDeepestReductionNotItsLast) {
   P plug(IPlugInstanceInfo{});
   Initialise(plug);
+  // A host's largest block of 4096 frames: the plug-in runs each block in
+  // pieces, and the meter still takes the whole block.
+  {
+    std::scoped_lock lock(plug.Mutex());
+    plug.SetBlockSize(4096);
+    plug.ResetProcessing();
+  }
+  ASSERT_LT(plug.PieceSize(), 4096);
   Set(plug, P::kThreshold1, -20.0);
   Set(plug, P::kRatio1, 4.0);
   Set(plug, P::kSoftness1, -4.0);
