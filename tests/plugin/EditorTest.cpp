@@ -376,8 +376,9 @@ TEST_F(EditorTest, AtAScaleEveryPixelComesFromTheArtworkOfThatScale) {
     ASSERT_NE(font, nullptr);
     // The frame each control shows, from 0: attack 1 at 25.75 ms and the
     // mix at 0.25 as set, the other knobs at their defaults, middle/side on.
+    // The two meters after them show no frame.
     const int frameOf[] = {0, 21, 13, 42, 4, 30, 0, 13, 13, 42, 4, 30, 0, 11, 1, 0, 1, 1};
-    ASSERT_EQ(gui->NControls(), 18);
+    ASSERT_EQ(gui->NControls(), 20);
     for (int order = 1; order < gui->NControls(); ++order) {
       const IControl* control = gui->GetControl(order);
       if (dynamic_cast<const IMeterControl*>(control)) {
