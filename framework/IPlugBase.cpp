@@ -1,6 +1,7 @@
 #include "framework/IPlugBase.h"
 
 #include "framework/ByteChunk.h"
+#include "framework/Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,5 +261,6 @@ void IPlugBase::NotifyParamChanged(int index) {
   } catch (...) {
     // Every value is kept within its range before the handler runs, so this
     // is a fault of the plug-in; the host must still not see it.
+    Diagnostics::SwallowedCurrentException(Diagnostics::kHandlerFailure, mInAudioCall);
   }
 }

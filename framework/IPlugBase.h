@@ -124,8 +124,23 @@ public:
   void PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
 
 protected:
+  // Marks an adapter's audio-thread call for as long as it lives, which must
+  // be inside the plug-in mutex: a failure swallowed within is then only
+  // counted there (Diagnostics), never written.
+  class AudioCall {
+  public:
+    explicit AudioCall(IPlugBase& plug) : mPlug(plug) { mPlug.mInAudioCall = true; }
+    ~AudioCall() { mPlug.mInAudioCall = false; }
+    AudioCall(const AudioCall&) = delete;
+    AudioCall& operator=(const AudioCall&) = delete;
+
+  private:
+    IPlugBase& mPlug;
+  };
+
   // Runs the plug-in's handler; an exception from it never reaches a caller
-  // of the framework (the host) except std::bad_alloc.
+  // of the framework (the host) except std::bad_alloc. What it swallows is
+  // counted in Diagnostics.
   void NotifyParamChanged(int index);
   // An editor edit's value for the host (performEdit), plug-in mutex held.
   virtual void InformHostOfParamChange(int paramIdx, double normalized);
@@ -145,6 +160,9 @@ private:
   std::atomic<int> mBlockSize{0};
   std::atomic<bool> mBypassed{false};
   mutable RecursiveMutex mMutex;
+  // Whether the mutex's holder is an adapter's audio-thread call; read and
+  // written only with the mutex held.
+  bool mInAudioCall = false;
   // Set once, by the constructor's AttachEditor, before any other thread
   // sees the plug-in; destroyed with it.
   std::unique_ptr<IEditor> mEditor;

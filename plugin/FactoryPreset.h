@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/CompressorParam.h"
+
 #include <array>
 
 // One of the compressor's factory presets, as plain data that any format's
@@ -15,3 +17,5 @@ struct FactoryPreset {
   const char* purpose;    // one line for people choosing a preset
   std::array<double, kNumValues> values;
 };
+
+static_assert(FactoryPreset::kNumValues == CompressorParam::kNumParams, "a preset holds every parameter");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -52,6 +53,14 @@ constexpr ContinuousParam kContinuousParams[] = {
     {"Dry/Wet", 1.0, 0.0, 1.0, 0.01, "-", 1.0},
 };
 // clang-format on
+
+static_assert(FendleStereoCompressor::kEnableChannel2 + 1 == FendleStereoCompressor::kAttack1,
+              "the four switches come first, the rows of the table after them");
+static_assert(static_cast<int>(std::size(kContinuousParams)) ==
+                  FendleStereoCompressor::kNumParams - FendleStereoCompressor::kAttack1,
+              "one row for each parameter from Attack ch1 to the last");
+static_assert(PluginIdentity::kNumParams == FendleStereoCompressor::kNumParams,
+              "the framework is given as many parameters as the table declares");
 
 // The module's images, for as long as the module is loaded: editors read the
 // artwork of other scales from them whenever their scale changes. Every

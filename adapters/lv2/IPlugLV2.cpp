@@ -1,6 +1,7 @@
 #include "adapters/lv2/IPlugLV2.h"
 
 #include "framework/ByteChunk.h"
+#include "framework/Diagnostics.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -170,7 +171,10 @@ void IPlugLV2::ConnectPort(std::uint32_t port, void* data) {
   }
 }
 
+// Activation and deactivation never run beside run(): where its failures
+// are reported.
 void IPlugLV2::Activate() {
+  Diagnostics::Report();
   mFadeFromStart = false;
   if (mActivatedBefore) {
     RestartGraph();
@@ -179,7 +183,10 @@ void IPlugLV2::Activate() {
 }
 
 // A stopped plug-in shows no reduction.
-void IPlugLV2::Deactivate() { RestMeters(); }
+void IPlugLV2::Deactivate() {
+  Diagnostics::Report();
+  RestMeters();
+}
 
 // The graph drops every history when its rate changes: a pass through
 // another rate and back leaves it as a new instance's.
@@ -230,6 +237,7 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
     WriteMeters();
     return;
   }
+  const AudioCall audioCall(*this);
   try {
     ApplyControlChanges();
     // A NaN counts as enabled, the port's default.
@@ -260,6 +268,7 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
       }
     }
   } catch (...) {
+    Diagnostics::SwallowedCurrentException(Diagnostics::kHostCallFailure, true);
     // Whatever the block held when it failed is not audio to play.
     for (float* out : mAudioOut) {
       if (out) {

@@ -5,6 +5,7 @@
 #include "adapters/vst3/PluginState.h"
 #include "adapters/vst3/Vst3Text.h"
 #include "framework/DecimalText.h"
+#include "framework/Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,7 @@ tresult IPlugVST3::initialize(FUnknown*) noexcept {
 }
 
 tresult IPlugVST3::terminate() noexcept {
+  Diagnostics::Report();
   setComponentHandler(nullptr);
   mInitialized = false;
   return kResultOk;
@@ -193,8 +195,11 @@ tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TB
 }
 
 // A stopped plug-in shows no reduction: its meters would otherwise hold
-// the last block's value until processing starts again.
+// the last block's value until processing starts again. Hosts call it on
+// the UI thread on every start and stop: where the audio thread's failures
+// are reported.
 tresult IPlugVST3::setActive(TBool state) noexcept {
+  Diagnostics::Report();
   if (!state) {
     RestMeters();
   }
@@ -233,6 +238,7 @@ tresult IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
 uint32 IPlugVST3::getLatencySamples() noexcept { return static_cast<uint32>(std::max(Latency(), 0)); }
 
 tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
+  Diagnostics::Report();
   if (!in) {
     return kInvalidArgument;
   }
@@ -288,8 +294,9 @@ tresult IPlugVST3::process(ProcessData* d) noexcept {
   if (!d) {
     return kInvalidArgument;
   }
-  const tresult result = Guarded([&] {
+  const tresult result = GuardedAudio([&] {
     std::scoped_lock lock(Mutex());
+    const AudioCall audioCall(*this);
     return ProcessAudio(*d);
   });
   if (result == kOutOfMemory || result == kInternalError) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kBypassWordSize = 4;
+constexpr int kBypassWordSize = PluginState::kBypassWordBytes;
 
 }  // namespace
 

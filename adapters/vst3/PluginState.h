@@ -10,6 +10,10 @@ class IPlugBase;
 // version: any bytes are accepted and limited to the parameters' ranges.
 class PluginState {
 public:
+  static constexpr int kBypassWordBytes = 4;
+  // The chunk's size for a plug-in of nParams parameters.
+  static constexpr int ChunkBytes(int nParams) { return 8 * nParams + kBypassWordBytes; }
+
   // Called on the host's UI thread; holds the plug-in mutex throughout.
   // kResultFalse without a stream or when the values could not be serialised;
   // an exception becomes a result code (see Guarded).

@@ -2,6 +2,7 @@
 // the function that creates an instance.
 #include "adapters/vst3/PluginFactory.h"
 #include "adapters/vst3/PluginRegistration.h"
+#include "adapters/vst3/PluginState.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "plugin/PluginIdentity.h"
 #include "vst3/Types.h"
@@ -9,6 +10,11 @@
 #include <cstdint>
 
 namespace {
+
+// Hosts keep the state in their projects as exactly these bytes: a change to
+// the parameter count breaks every project saved before it.
+static_assert(PluginState::ChunkBytes(FendleStereoCompressor::kNumParams) == 140,
+              "the state chunk is 17 values of 8 bytes and a 4-byte bypass word");
 
 // Called by the factory with the module's creation mutex held.
 IPlugVST3* CreateFendleStereoCompressor(const IPlugInstanceInfo& info) { return new FendleStereoCompressor(info); }

@@ -3,6 +3,7 @@
 #include "framework/IPlugBase.h"
 
 #include <cstddef>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     }
   }
   void ProcessDoubles(double**, double**, int) override {}
+  // The handler as an adapter's audio-thread call runs it.
+  void NotifyOnAudioThread(int index) {
+    std::scoped_lock lock(Mutex());
+    const AudioCall audioCall(*this);
+    NotifyParamChanged(index);
+  }
   void RedrawParamControls() override {
     ++redraws;
     if (redrawThrows) {
