@@ -64,6 +64,11 @@ public:
   // A key the host forwards (a Key or printable ASCII): true when the editor
   // used it, which it does only while a value prompt is open.
   virtual bool OnHostKey(int key) = 0;
-  // The host's view lost the keyboard focus: an open value prompt is cancelled.
+  // The host's view lost the keyboard focus: an open value prompt is
+  // committed, as text fields do when the keyboard goes elsewhere.
   virtual void OnFocusLost() = 0;
+  // A wheel the host forwards without a position (IPlugView::onWheel), in
+  // notches: over the control under the pointer. False when the pointer is
+  // outside the editor or over no control.
+  virtual bool OnHostWheel(double steps) = 0;
 };

@@ -364,12 +364,14 @@ IControl* IGraphics::FindControl(int x, int y) const {
 void IGraphics::Press(int deviceX, int deviceY, const IMouseMod& mod, bool doubleClick) {
   const int x = ToEditor(deviceX);
   const int y = ToEditor(deviceY);
+  OnMouseOver(deviceX, deviceY);
   if (mPromptControl) {
     if (mPromptRect.Contains(x, y)) {
       return;
     }
-    // A press elsewhere leaves the prompt as losing focus does.
-    ClosePrompt();
+    // A press elsewhere commits what was typed, as text fields do, and
+    // then acts as a press.
+    CommitPrompt();
   }
   if (mCapture) {
     // A press without a release before it: the earlier gesture is over.
@@ -412,6 +414,7 @@ void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod) {
 }
 
 void IGraphics::OnMouseDrag(int x, int y, int dX, int dY, const IMouseMod& mod) {
+  OnMouseOver(x, y);
   // A control greyed while held stops following the mouse.
   if (mCapture && !mCapture->IsGrayed()) {
     // Differences of the positions in editor pixels, so that a drag of many
@@ -429,6 +432,22 @@ void IGraphics::OnMouseWheel(int x, int y, const IMouseMod& mod, double steps) {
   if (IControl* control = FindControl(ToEditor(x), ToEditor(y))) {
     control->OnMouseWheel(ToEditor(x), ToEditor(y), mod, steps);
   }
+}
+
+void IGraphics::OnMouseOver(int x, int y) {
+  mMouseInside = x >= 0 && y >= 0 && x < WindowWidth() && y < WindowHeight();
+  mMouseX = x;
+  mMouseY = y;
+}
+
+void IGraphics::OnMouseOut() { mMouseInside = false; }
+
+bool IGraphics::OnHostWheel(double steps) {
+  if (!mMouseInside || mPromptControl || !std::isfinite(steps) || !FindControl(ToEditor(mMouseX), ToEditor(mMouseY))) {
+    return false;
+  }
+  OnMouseWheel(mMouseX, mMouseY, IMouseMod{}, steps);
+  return true;
 }
 
 void IGraphics::SetParameterFromControl(IControl& control) {
@@ -506,14 +525,20 @@ bool IGraphics::OnKeyDown(int key, const IMouseMod&) {
 
 bool IGraphics::OnHostKey(int key) { return IsPrompting() && OnKeyDown(key, IMouseMod()); }
 
-void IGraphics::OnFocusLost() {
+void IGraphics::CancelPrompt() {
   if (mPromptControl) {
     ClosePrompt();
   }
 }
 
+void IGraphics::OnFocusLost() {
+  if (mPromptControl) {
+    CommitPrompt();
+  }
+}
+
 void IGraphics::EndInteraction() {
-  OnFocusLost();
+  CancelPrompt();
   DropCapture();
   EndGesture();
 }

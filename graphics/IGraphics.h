@@ -108,6 +108,12 @@ public:
   void OnMouseWheel(int x, int y, const IMouseMod& mod, double steps);
   // At editor pixels.
   IControl* FindControl(int x, int y) const;
+  // Where the pointer is (device pixels, as the other mouse calls), for a
+  // wheel that comes without a position: the platform window reports every
+  // move, with a button held or not, and the pointer leaving.
+  void OnMouseOver(int x, int y);
+  void OnMouseOut();
+  bool OnHostWheel(double steps) override;
 
   // The value prompt. key: printable ASCII or a Key. Returns whether the
   // prompt used the key (false when none is open).
@@ -125,7 +131,10 @@ public:
   // is read exactly as text typed into the prompt would be, and the prompt
   // closes.
   void CommitPromptText(const std::string& text);
-  // Cancels an open prompt.
+  // Closes an open prompt without applying what was typed (Escape).
+  void CancelPrompt();
+  // Commits an open prompt: the keyboard went elsewhere, as with a press
+  // outside the prompt. Only Escape cancels.
   void OnFocusLost() override;
   // The window goes away: the prompt is cancelled, a held button let go and
   // an open gesture ended with the host, so none stays open.
@@ -183,7 +192,10 @@ private:
   float mDrawWeight = 1.0f;
 
   IControl* mCapture = nullptr;  // the control the pressed button belongs to
-  int mGestureParam = -1;        // begun with the host, not yet ended
+  bool mMouseInside = false;
+  int mMouseX = 0;
+  int mMouseY = 0;
+  int mGestureParam = -1;  // begun with the host, not yet ended
 
   IControl* mPromptControl = nullptr;
   IRECT mPromptRect;

@@ -262,8 +262,10 @@ bool IGraphicsLinux::XWindow::CreateWindow(Window parent) {
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.colormap = mColormap;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | KeyPressMask |
-                          FocusChangeMask | StructureNotifyMask;
+  // Every motion, not only with a button held: a wheel the host forwards
+  // through IPlugView::onWheel goes to the control under the pointer.
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                          LeaveWindowMask | KeyPressMask | FocusChangeMask | StructureNotifyMask;
   mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned int>(mGraphics.WindowWidth()),
                           static_cast<unsigned int>(mGraphics.WindowHeight()), 0, 24, InputOutput, visual.visual,
                           CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
@@ -391,6 +393,13 @@ void IGraphicsLinux::XWindow::Dispatch(XEvent& event) {
     case ButtonPress: OnButtonPress(event.xbutton); break;
     case ButtonRelease: OnButtonRelease(event.xbutton); break;
     case MotionNotify: OnMotion(event.xmotion); break;
+    case EnterNotify: mGraphics.OnMouseOver(event.xcrossing.x, event.xcrossing.y); break;
+    case LeaveNotify:
+      // A grab's own crossings say nothing of where the pointer is.
+      if (event.xcrossing.mode == NotifyNormal) {
+        mGraphics.OnMouseOut();
+      }
+      break;
     case KeyPress: OnKeyPress(event.xkey); break;
     case FocusOut: OnFocusOut(event.xfocus); break;
     case ClientMessage: OnClientMessage(event.xclient); break;
@@ -488,9 +497,6 @@ void IGraphicsLinux::XWindow::OnButtonRelease(const XButtonEvent& event) {
 }
 
 void IGraphicsLinux::XWindow::OnMotion(XMotionEvent event) {
-  if (mButton == 0) {
-    return;
-  }
   // Only the newest of a run of motions matters; the movement adds up.
   while (XPending(mDisplay) > 0) {
     XEvent next;
@@ -500,6 +506,10 @@ void IGraphicsLinux::XWindow::OnMotion(XMotionEvent event) {
     }
     XNextEvent(mDisplay, &next);
     event = next.xmotion;
+  }
+  if (mButton == 0) {
+    mGraphics.OnMouseOver(event.x, event.y);
+    return;
   }
   const int dX = event.x - mLastX;
   const int dY = event.y - mLastY;

@@ -71,7 +71,7 @@ COLORREF ColorRef(const IColor& color) {
 }
 
 // The edit box's own procedure in front of the system's: Enter and Escape
-// end the prompt, and so does the box losing the keyboard.
+// end the prompt, and the box losing the keyboard commits it as Enter does.
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
   const LPARAM serial = GetDlgCtrlID(edit);
@@ -90,7 +90,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;  // handled on the key press; the box would beep
       }
       break;
-    case WM_KILLFOCUS: PostMessageW(GetParent(edit), kPromptMessage, kCancel, serial); break;
+    case WM_KILLFOCUS: PostMessageW(GetParent(edit), kPromptMessage, kAccept, serial); break;
     default: break;
   }
   return CallWindowProcW(original, edit, message, wParam, lParam);
@@ -153,6 +153,7 @@ private:
   // message of its press), and where the pointer was at its last event.
   UINT mButton = 0;
   UINT mDpi = 0;  // the window's DPI when last looked at
+  bool mTrackingLeave = false;
   int mLastX = 0;
   int mLastY = 0;
 
@@ -245,6 +246,10 @@ LRESULT IGraphicsWin::Win32Window::OnMessage(HWND window, UINT message, WPARAM w
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: OnButtonUp(message, wParam, lParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return 0;
+    case WM_MOUSELEAVE:
+      mTrackingLeave = false;
+      mGraphics.OnMouseOut();
+      return 0;
     case WM_CAPTURECHANGED: OnCaptureLost(); return 0;
     case WM_MOUSEWHEEL: OnWheel(wParam, lParam); return 0;
     case WM_CTLCOLOREDIT:
@@ -352,6 +357,13 @@ void IGraphicsWin::Win32Window::OnButtonDown(UINT message, WPARAM wParam, LPARAM
   if (mButton != 0) {
     return;
   }
+  if (mEdit) {
+    // A press beside the edit box commits what it holds, then acts as a press.
+    EndPrompt(true);
+    if (!mWindow) {
+      return;
+    }
+  }
   const bool right = message == WM_RBUTTONDOWN;
   const int x = GET_X_LPARAM(lParam);
   const int y = GET_Y_LPARAM(lParam);
@@ -397,11 +409,18 @@ void IGraphicsWin::Win32Window::OnButtonUp(UINT message, WPARAM wParam, LPARAM l
 }
 
 void IGraphicsWin::Win32Window::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-  if (mButton != WM_LBUTTONDOWN) {
-    return;
-  }
   const int x = GET_X_LPARAM(lParam);
   const int y = GET_Y_LPARAM(lParam);
+  if (!mTrackingLeave) {
+    // WM_MOUSELEAVE tells when the pointer is gone again.
+    TRACKMOUSEEVENT track{static_cast<DWORD>(sizeof(TRACKMOUSEEVENT)), TME_LEAVE, mWindow, 0};
+    mTrackingLeave = TrackMouseEvent(&track) != FALSE;
+  }
+  if (mButton != WM_LBUTTONDOWN) {
+    // For a wheel the host forwards without a position (IPlugView::onWheel).
+    mGraphics.OnMouseOver(x, y);
+    return;
+  }
   const int dX = x - mLastX;
   const int dY = y - mLastY;
   if (dX == 0 && dY == 0) {
@@ -447,7 +466,7 @@ void IGraphicsWin::Win32Window::EndPrompt(bool accept) {
   if (accept) {
     mGraphics.CommitPromptText(text);
   } else {
-    mGraphics.OnFocusLost();
+    mGraphics.CancelPrompt();
   }
 }
 

@@ -20,3 +20,5 @@ void ISwitchControl::OnMouseDown(int, int, const IMouseMod&) {
 }
 
 void ISwitchControl::OnMouseDblClick(int x, int y, const IMouseMod& mod) { OnMouseDown(x, y, mod); }
+
+void ISwitchControl::OnMouseWheel(int, int, const IMouseMod&, double) {}

@@ -13,4 +13,7 @@ public:
   void OnMouseDown(int x, int y, const IMouseMod& mod) override;
   // The second click of a quick pair is a click too: it switches again.
   void OnMouseDblClick(int x, int y, const IMouseMod& mod) override;
+  // Ignored: a switch takes only whole frames, and a wheel turned to scroll
+  // past the editor must not flip one.
+  void OnMouseWheel(int x, int y, const IMouseMod& mod, double steps) override;
 };

@@ -1,5 +1,6 @@
 #include "plugin/CompressorEditor.h"
 
+#include "framework/IEditorDelegate.h"
 #include "graphics/IGraphics.h"
 #include "graphics/IKnobMultiControl.h"
 #include "graphics/ISwitchControl.h"
@@ -39,6 +40,11 @@ IGraphics* CompressorEditor::Build(IEditorDelegate& plug, const IPngResources& i
       case L::kKnob: control = new IKnobMultiControl(&plug, c.left, c.top, c.param, knob); break;
       case L::kCentredKnob: control = new IKnobMultiControl(&plug, c.left, c.top, c.param, dryWetKnob); break;
       case L::kSwitch: control = new ISwitchControl(&plug, c.left, c.top, c.param, switchBitmap); break;
+    }
+    if (c.kind != L::kSwitch && c.param >= 0) {
+      // A double-click on a knob sets the default back. The editor is built
+      // while the parameters still hold the defaults they were declared with.
+      control->SetDefaultValue(plug.GetParamNormalized(c.param));
     }
     graphics->AddControl(control);
     if (c.param >= CompressorParam::kAttack2 && c.param <= CompressorParam::kMakeup2) {

@@ -197,7 +197,12 @@ void IPlugVST3View::Detach() noexcept {
   mPlug.ClearAttachedView(this);
 }
 
-tresult IPlugVST3View::onWheel(float) noexcept { return kResultFalse; }
+tresult IPlugVST3View::onWheel(float distance) noexcept {
+  return Guarded([&] {
+    IEditor* const gui = mPlug.GetEditor();
+    return mAttached && gui && gui->OnHostWheel(distance) ? kResultTrue : kResultFalse;
+  });
+}
 
 tresult IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16) noexcept {
   return Guarded([&] {

@@ -48,7 +48,8 @@ public:
   vst3::tresult PLUGIN_API attached(void* parent, vst3::FIDString type) noexcept override;
   // Closes the window and unregisters everything from the run loop.
   vst3::tresult PLUGIN_API removed() noexcept override;
-  // The window takes the mouse wheel itself.
+  // A wheel the host forwards (the window takes the wheel itself too): steps
+  // over the control under the pointer; kResultTrue when one took them.
   vst3::tresult PLUGIN_API onWheel(float distance) noexcept override;
   // Keys the host forwards: used (kResultTrue) only while a value prompt is
   // open.
@@ -57,7 +58,7 @@ public:
   vst3::tresult PLUGIN_API getSize(vst3::ViewRect* size) noexcept override;
   // Accepts only the editor's own size.
   vst3::tresult PLUGIN_API onSize(vst3::ViewRect* newSize) noexcept override;
-  // Losing the focus cancels an open value prompt (Linux; on Windows the
+  // Losing the focus commits an open value prompt (Linux; on Windows the
   // prompt's edit box sees its own focus loss).
   vst3::tresult PLUGIN_API onFocus(vst3::TBool state) noexcept override;
   vst3::tresult PLUGIN_API setFrame(vst3::IPlugFrame* frame) noexcept override;

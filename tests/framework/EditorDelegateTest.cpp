@@ -30,6 +30,7 @@ public:
   void CloseWindow() override {}
   bool OnHostKey(int) override { return false; }
   void OnFocusLost() override {}
+  bool OnHostWheel(double) override { return false; }
 
   std::map<int, std::vector<double>> values;
 

@@ -122,6 +122,18 @@ TEST_F(ControlsTest, SwitchStepsThroughItsFramesAndWrapsToZero) {
   }
 }
 
+TEST_F(ControlsTest, WheelOverASwitchIsIgnoredAndTheNextClickStillToggles) {
+  auto* sw = new ISwitchControl(&delegate, 0, 0, 0, SwitchStrip());
+  graphics.AddControl(sw);
+  graphics.OnMouseWheel(1, 1, IMouseMod{}, 1.0);
+  graphics.OnMouseWheel(1, 1, IMouseMod{}, -3.0);
+  EXPECT_EQ(sw->GetValue(), 0.0);
+  EXPECT_TRUE(delegate.log.empty()) << "no edit at all";
+  graphics.OnMouseDown(1, 1, IMouseMod{true, false, false, false, false});
+  graphics.OnMouseUp(1, 1, IMouseMod{});
+  EXPECT_EQ(delegate.values[0], 1.0);
+}
+
 TEST_F(ControlsTest, SwitchShowsFrameZeroOffAndOneOn) {
   graphics.AttachBackground(Background());
   auto* sw = new ISwitchControl(&delegate, 10, 10, 0, SwitchStrip());

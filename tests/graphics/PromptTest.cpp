@@ -115,26 +115,30 @@ TEST_F(PromptTest, TextWithoutANumberIsRefusedAndChangesNothing) {
   }
 }
 
-TEST_F(PromptTest, EscapeFocusLossAndAPressElsewhereCancel) {
+TEST_F(PromptTest, EscapeCancelsWhileFocusLossAndAPressElsewhereCommit) {
   Retype("80");
   graphics.OnKeyDown(IGraphics::kKeyEscape, IMouseMod{});
   EXPECT_FALSE(graphics.IsPrompting());
+  EXPECT_TRUE(delegate.log.empty());
+  EXPECT_FALSE(graphics.OnKeyDown('5', IMouseMod{})) << "no prompt: the key is not used";
 
   graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
   Retype("80");
   graphics.OnFocusLost();
   EXPECT_FALSE(graphics.IsPrompting());
+  EXPECT_EQ(delegate.log, (Log{"begin 4", "set 4 0.8", "end 4"}));
 
+  delegate.log.clear();
   graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
-  Retype("80");
+  Retype("60");
   graphics.OnMouseDown(20, 20, IMouseMod{true, false, false, false, false});
   EXPECT_TRUE(graphics.IsPrompting()) << "a press inside the box keeps it";
-  graphics.OnMouseDown(80, 50, IMouseMod{true, false, false, false, false});
-  EXPECT_FALSE(graphics.IsPrompting());
-
-  EXPECT_TRUE(delegate.log.empty());
-  EXPECT_EQ(delegate.values[4], 0.25);
-  EXPECT_FALSE(graphics.OnKeyDown('5', IMouseMod{})) << "no prompt: the key is not used";
+  auto* knob = new PromptingControl(&delegate, IRECT(60, 40, 90, 55), 5);
+  graphics.AddControl(knob);
+  graphics.OnMouseDown(70, 50, IMouseMod{true, false, false, false, false});
+  EXPECT_EQ(delegate.log, (Log{"begin 4", "set 4 0.6", "end 4"})) << "committed first";
+  EXPECT_TRUE(graphics.IsPrompting()) << "then the press acts: its own prompt";
+  graphics.CancelPrompt();
   graphics.Refresh();
   EXPECT_EQ(Pixel(11, 11), PromptingControl::kGrey.Packed()) << "the box is gone from the picture";
 }

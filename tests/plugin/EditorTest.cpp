@@ -278,6 +278,24 @@ TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {
   EXPECT_NE(plug.smoother1.get_release(), factorBefore) << "the handler ran";
 }
 
+TEST_F(EditorTest, DoubleClickOnAKnobSetsItsDefaultAsOneGesture) {
+  Set(plug, P::kRatio1, 8.0);
+  Set(plug, P::kDryWet, 0.3);
+  gui->Refresh();
+  plug.setComponentHandler(&handler);
+  gui->OnMouseDblClick(390, 40, kLeft);  // Ratio ch1's picture
+  gui->OnMouseUp(390, 40, kLeft);
+  gui->OnMouseDblClick(598, 89, kLeft);  // Dry/Wet
+  gui->OnMouseUp(598, 89, kLeft);
+  EXPECT_EQ(handler.log,
+            (std::vector<std::string>{"begin 7", "perform 7", "end 7", "begin 16", "perform 16", "end 16"}));
+  EXPECT_EQ(plug.ParamAt(P::kRatio1)->PlainValue(), 2.0);
+  EXPECT_EQ(plug.ParamAt(P::kDryWet)->PlainValue(), 1.0);
+  gui->OnMouseDblClick(40, 50, kLeft);  // a switch: the second click of a pair toggles
+  gui->OnMouseUp(40, 50, kLeft);
+  EXPECT_EQ(plug.ParamAt(P::kMiddleSide)->PlainValue(), 1.0);
+}
+
 TEST_F(EditorTest, SwitchClickIsAGestureAndLinkGreysAtTheNextRefresh) {
   plug.setComponentHandler(&handler);
   gui->OnMouseDown(40, 130, kLeft);

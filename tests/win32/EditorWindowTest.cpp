@@ -304,36 +304,42 @@ TEST_F(Win32EditorWindow, ValueTypedIntoTheEditBoxIsApplied) {
   EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
 }
 
-TEST_F(Win32EditorWindow, EscapeOrTheBoxLosingTheKeyboardCancelsThePrompt) {
+// As text fields do: what was typed holds once the keyboard or the mouse
+// goes elsewhere; only Escape throws it away.
+TEST_F(Win32EditorWindow, EscapeCancelsTheBoxWhileFocusLossAndAClickElsewhereCommit) {
   ASSERT_TRUE(Attach());
   HWND child = mWindow->Child();
-  const auto openBox = [&] {
+  const auto typeInto = [&](char digit) {
     HWND edit = nullptr;
     mWindow->Click(kKnobX, kStripY);
     Win32HostWindow::PumpUntil([&] { return (edit = FindWindowExW(child, nullptr, L"EDIT", nullptr)) != nullptr; });
+    if (edit) PostMessageW(edit, WM_CHAR, static_cast<WPARAM>(digit), 0);
+    Win32HostWindow::Pump(50);
     return edit;
   };
-  const std::function<void(HWND)> cancels[] = {
-      [](HWND edit) { PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0); },
-      [&](HWND) { SetFocus(mWindow->Handle()); },  // the user clicks into the host
-  };
-  for (const auto& cancel : cancels) {
-    HWND edit = openBox();
-    ASSERT_NE(edit, nullptr);
-    PostMessageW(edit, WM_CHAR, '5', 0);
-    Win32HostWindow::Pump(50);
-    cancel(edit);
-    Win32HostWindow::PumpUntil([&] { return !IsWindow(edit); });
-    EXPECT_FALSE(IsWindow(edit));
-    PostMessageW(child, WM_KEYDOWN, VK_RETURN, 0);  // nothing left to accept
-    Win32HostWindow::Pump(100);
-    EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
-  }
-  for (const EditCall& e : EditsOf(kAttack1)) {
-    if (e.kind == EditCall::kPerform) {
-      EXPECT_NEAR(e.value, kAttackDefault, 1e-12);
-    }
-  }
+  HWND edit = typeInto('5');
+  ASSERT_NE(edit, nullptr);
+  PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+  Win32HostWindow::PumpUntil([&] { return !IsWindow(edit); });
+  EXPECT_FALSE(IsWindow(edit));
+  PostMessageW(child, WM_KEYDOWN, VK_RETURN, 0);  // nothing left to accept
+  Win32HostWindow::Pump(100);
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
+
+  edit = typeInto('5');
+  ASSERT_NE(edit, nullptr);
+  SetFocus(mWindow->Handle());  // the user clicks into the host
+  Win32HostWindow::PumpUntil([&] { return !IsWindow(edit); });
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(4.0 / 99.0), 1e-12);
+
+  edit = typeInto('7');
+  ASSERT_NE(edit, nullptr);
+  mWindow->Click(kSwitchX, kSwitchY);  // commits, then switches
+  Win32HostWindow::PumpUntil([&] { return Value(kMiddleSide) == 1.0; });
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(6.0 / 99.0), 1e-12);
+  EXPECT_EQ(Value(kMiddleSide), 1.0);
+  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
 }
 
 TEST_F(Win32EditorWindow, WheelStepsAKnobByAHundredth) {
@@ -348,12 +354,47 @@ TEST_F(Win32EditorWindow, WheelStepsAKnobByAHundredth) {
   EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
 }
 
-TEST_F(Win32EditorWindow, DoubleClickOnAKnobChangesNothingAndLeavesNoGestureOpen) {
+// Some hosts forward the wheel through IPlugView::onWheel rather than
+// leaving it to the window: it goes to the control under the pointer. A
+// switch takes no wheel at all, from either.
+TEST_F(Win32EditorWindow, WheelTheHostForwardsStepsTheControlUnderThePointer) {
   ASSERT_TRUE(Attach());
+  EXPECT_NE(mView->onWheel(-1.0f), kResultTrue) << "no pointer seen over the editor yet";
+  // The system's pointer too: the window asks it when the pointer leaves.
+  const auto pointTo = [&](int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(mWindow->Child(), &point);
+    SetCursorPos(point.x, point.y);
+    mWindow->MoveTo(x, y, 0);
+  };
+  pointTo(kDryWetX, kDryWetY);
+  EXPECT_EQ(mView->onWheel(-1.0f), kResultTrue);
+  EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
+  EXPECT_EQ(EditKinds(EditsOf(kDryWet)), "b p e");
+
+  pointTo(kSwitchX, kSwitchY);
+  EXPECT_EQ(mView->onWheel(1.0f), kResultTrue);
+  mWindow->Wheel(kSwitchX, kSwitchY, 1);
+  Win32HostWindow::Pump(50);
+  EXPECT_EQ(Value(kMiddleSide), 0.0);
+  EXPECT_TRUE(EditsOf(kMiddleSide).empty());
+
+  SetCursorPos(1200, 1000);
+  Win32HostWindow::Pump(300);
+  EXPECT_NE(mView->onWheel(1.0f), kResultTrue) << "the pointer left";
+  EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
+}
+
+TEST_F(Win32EditorWindow, DoubleClickOnAKnobSetsItsDefaultAsOneGesture) {
+  ASSERT_TRUE(Attach());
+  mWindow->Drag(kKnobX, kKnobY, -32);
+  Win32HostWindow::PumpUntil([&] { return EditCount(EditCall::kEnd) > 0; });
+  ASSERT_GT(Value(kAttack1), kAttackDefault + 0.1);
+  mHandler.edits.clear();
   mWindow->DoubleClick(kKnobX, kKnobY);
-  Win32HostWindow::Pump(100);
+  Win32HostWindow::PumpUntil([&] { return std::abs(Value(kAttack1) - kAttackDefault) < 1e-12; });
   EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
-  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+  EXPECT_EQ(EditKinds(EditsOf(kAttack1)), "b p e b p e");
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

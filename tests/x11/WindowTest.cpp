@@ -194,6 +194,7 @@ TEST_F(EditorWindow, ShiftOrControlMakeADragTenTimesFiner) {
     Drag(kKnobX, kKnobY, -64);
     mWindow->KeyUp(key);
     EXPECT_NEAR(Value(kAttack1) - before, 0.025, 1e-9) << key;
+    mLoop.RunFor(500);  // the next press no double-click, which would set the default
   }
 }
 
@@ -229,6 +230,32 @@ TEST_F(EditorWindow, WheelStepsAKnobByAHundredth) {
   EXPECT_NEAR(Value(kDryWet), 1.0, 1e-12);
 }
 
+// Some hosts forward the wheel through IPlugView::onWheel rather than
+// leaving it to the window: it goes to the control under the pointer. A
+// switch takes no wheel at all, from either.
+TEST_F(EditorWindow, WheelTheHostForwardsStepsTheControlUnderThePointer) {
+  ASSERT_TRUE(Attach());
+  mWindow->MoveTo(kDryWetX, kDryWetY);
+  Settle();
+  EXPECT_EQ(mView->onWheel(-1.0f), kResultTrue);
+  EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
+  EXPECT_EQ(EditKinds(EditsOf(kDryWet)), "b p e");
+
+  mWindow->MoveTo(kSwitchX, kSwitchY);
+  Settle();
+  EXPECT_EQ(mView->onWheel(1.0f), kResultTrue);
+  mWindow->Press(4);
+  mWindow->Release(4);
+  Settle();
+  EXPECT_EQ(Value(kMiddleSide), 0.0);
+  EXPECT_TRUE(EditsOf(kMiddleSide).empty());
+
+  mWindow->MoveTo(-40, -40);
+  Settle();
+  EXPECT_NE(mView->onWheel(1.0f), kResultTrue) << "the pointer is outside";
+  EXPECT_NEAR(Value(kDryWet), 0.99, 1e-12);
+}
+
 TEST_F(EditorWindow, ValueTypedIntoTheStripIsApplied) {
   ASSERT_TRUE(Attach());
   mWindow->Click(kKnobX, kStripY);
@@ -247,22 +274,34 @@ TEST_F(EditorWindow, ValueTypedIntoTheStripIsApplied) {
   EXPECT_TRUE(performed) << EditKinds(edits);
 }
 
-TEST_F(EditorWindow, LosingTheFocusCancelsThePrompt) {
+// As text fields do: what was typed holds once the keyboard or the mouse
+// goes elsewhere; only Escape throws it away.
+TEST_F(EditorWindow, EscapeCancelsThePromptWhileFocusLossAndAClickElsewhereCommit) {
   ASSERT_TRUE(Attach());
-  mWindow->Click(kKnobX, kStripY);
-  SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
-  mWindow->Type("5");
-  Settle();
-  mWindow->FocusParent();
-  Settle();
-  mWindow->Type("Return");
+  const auto typeInto = [&](const char* digit) {
+    mWindow->Click(kKnobX, kStripY);
+    SettleUntil([&] { return mWindow->FocusedWindow() == mWindow->Child(); });
+    mWindow->Type(digit);
+    Settle();
+  };
+  typeInto("5");
+  mWindow->Type("Escape");
   Settle();
   EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
-  for (const EditCall& e : EditsOf(kAttack1)) {
-    if (e.kind == EditCall::kPerform) {
-      EXPECT_NEAR(e.value, kAttackDefault, 1e-12);
-    }
-  }
+
+  mLoop.RunFor(500);  // later than a double-click would be
+  typeInto("5");
+  mWindow->FocusParent();
+  SettleUntil([&] { return std::abs(Value(kAttack1) - std::sqrt(4.0 / 99.0)) < 1e-12; });
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(4.0 / 99.0), 1e-12);
+
+  mLoop.RunFor(500);
+  typeInto("7");
+  mWindow->Click(kSwitchX, kSwitchY);  // commits, then switches
+  SettleUntil([&] { return Value(kMiddleSide) == 1.0; });
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(6.0 / 99.0), 1e-12);
+  EXPECT_EQ(Value(kMiddleSide), 1.0);
+  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
 }
 
 TEST_F(EditorWindow, XEmbedEmbedderIsAskedForTheKeyboardAndForwardsKeys) {
@@ -405,7 +444,7 @@ TEST_F(EditorWindow, KeysAndFocusTheHostForwardsReachThePrompt) {
   Settle();
   EXPECT_NEAR(Value(kAttack1), std::sqrt(29.0 / 99.0), 1e-12);
 
-  // The host's window losing the focus cancels a prompt. (Later than a
+  // The host's window losing the focus commits a prompt. (Later than a
   // double-click would be.)
   mLoop.RunFor(500);
   mWindow->Click(kKnobX, kStripY);
@@ -414,7 +453,7 @@ TEST_F(EditorWindow, KeysAndFocusTheHostForwardsReachThePrompt) {
   EXPECT_EQ(mView->onFocus(0), kResultOk);
   EXPECT_NE(mView->onKeyDown(0, kKeyEnter, 0), kResultTrue);
   Settle();
-  EXPECT_NEAR(Value(kAttack1), std::sqrt(29.0 / 99.0), 1e-12);
+  EXPECT_NEAR(Value(kAttack1), std::sqrt(8.0 / 99.0), 1e-12);
 }
 
 TEST_F(EditorWindow, HandlersAHostCallsAfterUnregisteringThemDoNothing) {
@@ -438,16 +477,22 @@ TEST_F(EditorWindow, UncoveredWindowIsRepaintedFromTheFrameBuffer) {
   ExpectSamePixels(mWindow->CaptureChild(kWidth, kHeight), expected);
 }
 
-TEST_F(EditorWindow, DoubleClickOnAKnobChangesNothingAndLeavesNoGestureOpen) {
+TEST_F(EditorWindow, DoubleClickOnAKnobSetsItsDefaultAsOneGesture) {
   ASSERT_TRUE(Attach());
+  Drag(kKnobX, kKnobY, -32);
+  ASSERT_GT(Value(kAttack1), kAttackDefault + 0.1);
+  mLoop.RunFor(500);  // later than a double-click would be
+  mHandler.edits.clear();
   mWindow->MoveTo(kKnobX, kKnobY);
   for (int i = 0; i < 2; ++i) {
     mWindow->Press(1);
     mWindow->Release(1);
   }
-  Settle(300);
+  SettleUntil([&] { return std::abs(Value(kAttack1) - kAttackDefault) < 1e-12; });
   EXPECT_NEAR(Value(kAttack1), kAttackDefault, 1e-12);
-  EXPECT_EQ(EditCount(EditCall::kBegin), EditCount(EditCall::kEnd));
+  // The first click passes the value on unmoved, the second sets the default.
+  ASSERT_EQ(EditKinds(EditsOf(kAttack1)), "b p e b p e");
+  EXPECT_NEAR(EditsOf(kAttack1)[4].value, kAttackDefault, 1e-12);
 }
 
 TEST_F(EditorWindow, OpensClosesAndReopensManyTimes) {

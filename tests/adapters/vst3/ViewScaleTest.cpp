@@ -29,6 +29,7 @@ public:
   void CloseWindow() override {}
   bool OnHostKey(int) override { return false; }
   void OnFocusLost() override {}
+  bool OnHostWheel(double) override { return false; }
   float SetScale(float s) override { return scale = LimitScale(s); }
   float SystemScale(void* parent) const override { return parent ? parentScale : defaultScale; }
   void SetScaleRequestHandler(std::function<void(float)> handler) override { request = std::move(handler); }
