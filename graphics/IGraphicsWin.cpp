@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,8 +174,9 @@ void IGraphicsWin::Win32Window::Bracket(Body&& body) noexcept {
   } catch (...) {
     // An edit the delegate could not make (memory) is lost; the window lives.
   }
-  if (--mDepth == 0 && mGraphics.mClosedWindow.get() == this) {
-    mGraphics.mClosedWindow.reset();  // deletes this: nothing may follow
+  if (--mDepth == 0) {
+    // Deletes this if it was closed: nothing may follow.
+    std::erase_if(mGraphics.mClosedWindows, [this](const std::unique_ptr<Win32Window>& w) { return w.get() == this; });
   }
 }
 
@@ -596,9 +598,7 @@ IGraphicsWin::~IGraphicsWin() { CloseWindow(); }
 bool IGraphicsWin::OpenWindow(void* parent, IEventLoop*) {
   // A window closed inside a message that is still running goes when that
   // message returns, even if the host opens the editor again from there.
-  if (mClosedWindow && !mClosedWindow->InCallback()) {
-    mClosedWindow.reset();
-  }
+  std::erase_if(mClosedWindows, [](const std::unique_ptr<Win32Window>& w) { return !w->InCallback(); });
   HWND const parentWindow = static_cast<HWND>(parent);
   if (mWindow || !parentWindow || !IsWindow(parentWindow) || !RegisterEditorWindowClass(&Win32Window::WindowProc)) {
     return false;
@@ -621,7 +621,7 @@ void IGraphicsWin::CloseWindow() {
   EndInteraction();
   mWindow->Close();
   if (mWindow->InCallback()) {
-    mClosedWindow = std::move(mWindow);
+    mClosedWindows.push_back(std::move(mWindow));
   } else {
     mWindow.reset();
   }

@@ -3,6 +3,7 @@
 #include "graphics/IGraphics.h"
 
 #include <memory>
+#include <vector>
 
 // The editor as a Win32 child of a host window. Windows has its own message
 // loop, so the window needs no loop from the host: its messages arrive
@@ -41,8 +42,11 @@ private:
 
   std::unique_ptr<Win32Window> mWindow;
   // A window closed from inside its own message lives on, inert, until the
-  // message has returned; this keeps it.
-  std::unique_ptr<Win32Window> mClosedWindow;
+  // message has returned; these keep them. More than one when a host closes
+  // and reopens the editor from inside a message (a context menu's item)
+  // and closes the new window from inside one of its own before the first
+  // has returned.
+  std::vector<std::unique_ptr<Win32Window>> mClosedWindows;
 };
 
 // The editor's window class is registered on the first open and stays for

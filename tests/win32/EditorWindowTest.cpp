@@ -439,6 +439,34 @@ TEST_F(Win32EditorWindow, MenuThatClosesAndReopensTheEditorLeavesItWorking) {
   EXPECT_TRUE(SwitchToggles());
 }
 
+// As above, and the host's menu runs a loop of its own meanwhile, in which
+// the new window gets a press whose menu closes and reopens the editor
+// again: both closed windows wait for their own messages to end.
+TEST_F(Win32EditorWindow, MenuInsideAMenuThatBothReopenTheEditorLeaveItWorking) {
+  ASSERT_TRUE(Attach());
+  int depth = 0;
+  int reopened = 0;
+  mHandler.onPopup = [&] {
+    ++depth;
+    ASSERT_EQ(mView->removed(), kResultTrue);
+    ASSERT_EQ(mView->attached(mWindow->Handle(), kPlatformTypeHWND), kResultTrue);
+    ++reopened;
+    if (depth == 1) {
+      mWindow->RightClick(kKnobX, kKnobY);  // to the new window, inside the first one's press
+    }
+    --depth;
+  };
+  mWindow->RightClick(kKnobX, kKnobY);
+  Win32HostWindow::PumpUntil([&] { return reopened == 2 && depth == 0; });
+  ASSERT_EQ(reopened, 2);
+  mHandler.onPopup = nullptr;
+  EXPECT_EQ(mWindow->ChildCount(), 1);
+  EXPECT_TRUE(SwitchToggles());
+  mWindow->Drag(kKnobX, kKnobY, -16);
+  Win32HostWindow::PumpUntil([&] { return Value(kAttack1) > kAttackDefault; });
+  EXPECT_NEAR(Value(kAttack1), kAttackDefault + 16.0 / 256.0, 1e-9);
+}
+
 TEST_F(Win32EditorWindow, ViewReleasedWhileAttachedClosesTheWindow) {
   ASSERT_TRUE(Attach());
   HWND child = mWindow->Child();
