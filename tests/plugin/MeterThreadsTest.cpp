@@ -63,14 +63,16 @@ TEST(MeterThreads, AReaderSeesOnlyPublishedValuesWhileBlocksRun) {
   static_cast<vst3::IComponent*>(plug)->release();
 }
 
-// Rows of a meter's column that show its bar or its mark.
-int BarRows(const IGraphics& gui, const EditorLayout::Meter& meter) {
+// Rows of a meter's column that show its bar or its mark, in device pixels
+// of the editor drawn at `scale`.
+int BarRows(const IGraphics& gui, const EditorLayout::Meter& meter, double scale = 1.0) {
   const EditorLayout::Box box = EditorLayout::Bounds(meter);
   const std::uint32_t bar = IReductionMeterControl::kColors.bar.Packed();
   const std::uint32_t mark = IReductionMeterControl::kColors.mark.Packed();
+  const int x = static_cast<int>(std::lround((box.left + box.right) / 2.0 * scale));
   int rows = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    const std::uint32_t p = gui.Pixels()[y * gui.Width() + (box.left + box.right) / 2];
+  for (int y = static_cast<int>(std::lround(box.top * scale)); y < std::lround(box.bottom * scale); ++y) {
+    const std::uint32_t p = gui.Pixels()[y * gui.WindowWidth() + x];
     rows += p == bar || p == mark;
   }
   return rows;
@@ -123,6 +125,14 @@ TEST(MeterThreads, ASteadyToneShowsItsReductionInTheEditor) {
     SCOPED_TRACE(meter.caption);
     const double pixels = expected[meter.meter] * EditorLayout::kMeterPixelsPerDb;
     EXPECT_NEAR(BarRows(*gui, meter), pixels, 1.0);
+  }
+  // On a 200 % screen the bars are drawn at the scale too.
+  gui->SetScale(2.0f);
+  gui->Refresh();
+  for (const EditorLayout::Meter& meter : EditorLayout::kMeters) {
+    SCOPED_TRACE(meter.caption);
+    const double pixels = expected[meter.meter] * EditorLayout::kMeterPixelsPerDb * 2.0;
+    EXPECT_NEAR(BarRows(*gui, meter, 2.0), pixels, 2.0);
   }
   plug->terminate();
   static_cast<vst3::IComponent*>(plug)->release();
