@@ -24,9 +24,11 @@
 // exception escape; the entry point turns one into a failure.
 class IPlugLV2 : public IPlugBase {
 public:
-  // Blocks without a host-given bound are processed in pieces of this size.
+  // The block size taken when the host gives no bound. Runs of any length
+  // go through in pieces of at most kMaxPieceFrames all the same.
   static constexpr int kDefaultMaxBlock = 4096;
-  // The largest piece the buffers are sized for, whatever the host says.
+  // The largest bound taken from the host's options; a larger one is taken
+  // as this.
   static constexpr int kLargestMaxBlock = 1 << 20;
   // How long the output takes to cross between the processed and the dry
   // signal when the host switches lv2:enabled.

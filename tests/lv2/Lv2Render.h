@@ -20,7 +20,8 @@ namespace lv2test {
 
 using Settings = std::vector<std::pair<int, double>>;
 
-// What the bundle processes a run() in when the host gives no bound.
+// The block size the bundle takes when the host gives no bound; the VST3
+// module is set up for the same.
 inline constexpr int kLv2DefaultMaxBlock = 4096;
 
 struct RenderCase {
