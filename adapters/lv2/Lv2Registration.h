@@ -1,24 +1,14 @@
 #pragma once
 
+#include "adapters/lv2/Lv2Preset.h"
+#include "adapters/lv2/Lv2Unit.h"
+
 struct IPlugInstanceInfo;
 class IPlugLV2;
 
-// The LV2 unit of a control port, where the framework's unit label does not
-// say it ("ms" and "dB" do; a ratio or a decibel gain labelled "-" does not).
-enum class Lv2Unit { kFromLabel, kNone, kMilliseconds, kDecibels, kRatio, kCoefficient };
-
-// A factory preset: its name, a line about it, and a plain value for every
-// parameter in index order.
-struct Lv2Preset {
-  const char* name;
-  const char* comment;
-  const double* values;
-};
-
 // What a bundle tells the LV2 adapter about the one plug-in it offers
-// (Lv2Module::Register). Plain
-// values only: the entry point and the Turtle writer turn them into the
-// host's records.
+// (Lv2Module::Register). Plain values only: the entry point and the Turtle
+// writer turn them into the host's records.
 struct Lv2Registration {
   // The plug-in's URI: hosts store it in every session that uses it.
   const char* uri;
