@@ -1,5 +1,6 @@
 #include "adapters/lv2/IPlugLV2.h"
 
+#include "adapters/lv2/Lv2Features.h"
 #include "framework/ByteChunk.h"
 #include "framework/Diagnostics.h"
 
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr int kBypassWordSize = 4;
-
-const void* FindFeature(const LV2_Feature* const* features, const char* uri) {
-  for (const LV2_Feature* const* f = features; f && *f; ++f) {
-    if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0) {
-      return (*f)->data;
-    }
-  }
-  return nullptr;
-}
 
 // The host's bound on the frames of one run(), from the options feature:
 // the maximum if it gives one, else the nominal length; 0 for neither.
@@ -77,7 +69,7 @@ IPlugLV2::IPlugLV2(const IPlugInstanceInfo& info, const IPlugConfig& config)
 IPlugLV2::~IPlugLV2() = default;
 
 bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features, const char* stateKeyUri) {
-  const auto* map = static_cast<const LV2_URID_Map*>(FindFeature(features, LV2_URID__map));
+  const auto* map = static_cast<const LV2_URID_Map*>(Lv2Features::Find(features, LV2_URID__map));
   if (!map || !map->map || !std::isfinite(sampleRate) || sampleRate < 1.0 ||
       sampleRate > std::numeric_limits<std::int32_t>::max()) {
     return false;
@@ -87,7 +79,7 @@ bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features
   mRunMeters.assign(static_cast<std::size_t>(mPorts.NMeters()), 0.0);
   mChunkType = map->map(map->handle, LV2_ATOM__Chunk);
   mStateKey = map->map(map->handle, stateKeyUri);
-  const auto* options = static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
+  const auto* options = static_cast<const LV2_Options_Option*>(Lv2Features::Find(features, LV2_OPTIONS__options));
   int maxBlock = HostMaxBlock(options, *map);
   maxBlock = maxBlock > 0 ? std::min(maxBlock, kLargestMaxBlock) : kDefaultMaxBlock;
   // Blocks go through in pieces of at most kMaxPieceFrames.

@@ -1,6 +1,7 @@
 // The UI binary's one exported symbol, lv2ui_descriptor, and the C functions
 // of the descriptor, which hand each call to the instance's Lv2Ui. Linked
 // directly into the UI binary.
+#include "adapters/lv2/Lv2Features.h"
 #include "adapters/lv2/Lv2Module.h"
 #include "adapters/lv2/Lv2Registration.h"
 #include "adapters/lv2/Lv2Ui.h"
@@ -21,19 +22,10 @@ namespace {
 
 Lv2Ui* Ui(LV2UI_Handle handle) { return static_cast<Lv2Ui*>(handle); }
 
-const void* FindFeature(const LV2_Feature* const* features, const char* uri) {
-  for (const LV2_Feature* const* f = features; f && *f; ++f) {
-    if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0) {
-      return (*f)->data;
-    }
-  }
-  return nullptr;
-}
-
 // The host's ui:scaleFactor from the options feature; NaN without one.
 float HostScale(const LV2_Feature* const* features) {
-  const auto* map = static_cast<const LV2_URID_Map*>(FindFeature(features, LV2_URID__map));
-  const auto* options = static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
+  const auto* map = static_cast<const LV2_URID_Map*>(Lv2Features::Find(features, LV2_URID__map));
+  const auto* options = static_cast<const LV2_Options_Option*>(Lv2Features::Find(features, LV2_OPTIONS__options));
   if (!map || !map->map || !options) {
     return std::nanf("");
   }
@@ -57,12 +49,13 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   try {
     const Lv2Registration& reg = *Lv2Module::Registration();
-    void* parent = const_cast<void*>(FindFeature(features, LV2_UI__parent));
+    void* parent = Lv2Features::Find(features, LV2_UI__parent);
     if (!pluginUri || std::strcmp(pluginUri, reg.uri) != 0 || !parent || !widget) {
       return nullptr;
     }
-    const Lv2Ui::Host host{write, controller, static_cast<const LV2UI_Touch*>(FindFeature(features, LV2_UI__touch)),
-                           static_cast<const LV2UI_Resize*>(FindFeature(features, LV2_UI__resize))};
+    const Lv2Ui::Host host{write, controller,
+                           static_cast<const LV2UI_Touch*>(Lv2Features::Find(features, LV2_UI__touch)),
+                           static_cast<const LV2UI_Resize*>(Lv2Features::Find(features, LV2_UI__resize))};
     std::unique_ptr<IPlugLV2> plug;
     {
       std::scoped_lock lock(CreationMutex());
