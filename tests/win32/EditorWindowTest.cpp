@@ -3,13 +3,10 @@
 // top-level window of its own and drives it with the mouse messages the
 // system would send, pumping its own messages. Run under Wine with a private
 // X server of its own (WithXvfb.sh).
-#include "tests/module/PluginHost.h"
 #include "tests/win32/Win32HostWindow.h"
-#include "tests/x11/EditEcho.h"
 #include "tests/x11/EditorLayout.h"
 #include "tests/x11/EditorPixels.h"
-#include "tests/x11/TestComponentHandler.h"
-#include "tests/x11/TestPlugFrame.h"
+#include "tests/x11/EditorViewFixture.h"
 
 #include "vst3/IPlugView.h"
 
@@ -67,50 +64,26 @@ bool EditorClassRegistered() {
   return GetClassInfoExW(static_cast<HINSTANCE>(moduletest::Module().Handle()), kEditorClass, &windowClass) != FALSE;
 }
 
-class Win32EditorWindow : public testing::Test {
+class Win32EditorWindow : public EditorViewFixture {
 protected:
+  Win32EditorWindow() : EditorViewFixture(nullptr, true, kPlatformTypeHWND) {}
+
   void SetUp() override {
-    ASSERT_TRUE(mHost.Ready());
-    mHost.controller->setComponentHandler(&mHandler);
-    mView = vst3host::InterfacePtr<IPlugView>::Adopt(mHost.controller->createView(kEditor));
-    ASSERT_TRUE(mView);
+    EditorViewFixture::SetUp();
+    if (HasFatalFailure()) return;
     mWindow = std::make_unique<Win32HostWindow>(kWidth, kHeight);
   }
 
   void TearDown() override {
-    mHandler.onPerform = nullptr;
-    mEcho.reset();
-    if (mView) {
-      mView->removed();
-      mView->setFrame(nullptr);
-      mView.Reset();
-    }
-    if (mHost.controller) mHost.controller->setComponentHandler(nullptr);
+    EditorViewFixture::TearDown();
     mWindow.reset();
-    EXPECT_EQ(mFrame.ExtraRefs(), 0u);
-    EXPECT_EQ(mHandler.OpenMenus(), 0);
   }
 
   bool Attach() {
-    mView->setFrame(&mFrame);
-    const bool attached = mView->attached(mWindow->Handle(), kPlatformTypeHWND) == kResultTrue;
+    const bool attached = AttachTo(mWindow->Handle());
     Win32HostWindow::Pump(100);
     return attached;
   }
-
-  double Value(ParamID id) { return mHost.controller->getParamNormalized(id); }
-
-  // Starts the host's audio at blocks of `frames`, with every edit echoed
-  // through the next processing call (EditEcho) until the test ends.
-  bool StartEcho(int frames) {
-    if (!mHost.Start(frames)) return false;
-    mEcho = std::make_unique<EditEcho>(mHost, frames);
-    mHandler.onPerform = [echo = mEcho.get()](ParamID id, double value) { echo->Add(id, value); };
-    return true;
-  }
-
-  std::vector<EditCall> EditsOf(ParamID id) const { return mHandler.EditsOf(id); }
-  std::size_t EditCount(EditCall::Kind kind) const { return mHandler.EditCount(kind); }
 
   // A click on the Middle/Side switch reaches the controller.
   bool SwitchToggles() {
@@ -119,12 +92,7 @@ protected:
     return Win32HostWindow::PumpUntil([&] { return Value(kMiddleSide) != before; });
   }
 
-  moduletest::PluginHost mHost;
-  TestPlugFrame mFrame{nullptr};
-  TestComponentHandler mHandler{true};
   std::unique_ptr<Win32HostWindow> mWindow;
-  vst3host::InterfacePtr<IPlugView> mView;
-  std::unique_ptr<EditEcho> mEcho;
 };
 
 TEST_F(Win32EditorWindow, ViewTakesAnHwndAndOpensOneChildOfTheEditorsSize) {

@@ -28,41 +28,22 @@ private:
 }  // namespace
 
 void EditorWindow::SetUp() {
-  ASSERT_TRUE(mHost.Ready());
-  mHost.controller->setComponentHandler(&mHandler);
-  mView = vst3host::InterfacePtr<IPlugView>::Adopt(mHost.controller->createView(kEditor));
-  ASSERT_TRUE(mView);
+  EditorViewFixture::SetUp();
+  if (HasFatalFailure()) return;
   mWindow = std::make_unique<HostWindow>(kWidth, kHeight);
 }
 
 void EditorWindow::TearDown() {
-  mHandler.onPerform = nullptr;
-  mEcho.reset();
-  if (mView) {
-    mView->removed();
-    mView->setFrame(nullptr);
-    mView.Reset();
-  }
-  if (mHost.controller) mHost.controller->setComponentHandler(nullptr);
+  EditorViewFixture::TearDown();
   EXPECT_EQ(mLoop.FdCount(), 0u);
   EXPECT_EQ(mLoop.TimerCount(), 0u);
   EXPECT_EQ(mLoop.ExtraRefs(), 0u);
-  EXPECT_EQ(mFrame.ExtraRefs(), 0u);
-  EXPECT_EQ(mHandler.OpenMenus(), 0);
 }
 
 bool EditorWindow::Attach() {
-  mView->setFrame(&mFrame);
-  const bool attached = mView->attached(mWindow->Parent(), kPlatformTypeX11EmbedWindowID) == kResultTrue;
+  const bool attached = AttachTo(mWindow->Parent());
   Settle();
   return attached;
-}
-
-bool EditorWindow::StartEcho(int frames) {
-  if (!mHost.Start(frames)) return false;
-  mEcho = std::make_unique<EditEcho>(mHost, frames);
-  mHandler.onPerform = [echo = mEcho.get()](ParamID id, double value) { echo->Add(id, value); };
-  return true;
 }
 
 void EditorWindow::Settle(int ms) {

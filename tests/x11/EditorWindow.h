@@ -1,40 +1,29 @@
 #pragma once
-// The window tests' fixture: an instance of the built bundle with a
-// component handler that records its edits, its editor view, the test
-// host's window, frame and run loop. Linking EditorWindow.cpp gives the test
-// binary a private Xvfb server for its run.
-#include "tests/module/PluginHost.h"
-#include "tests/x11/EditEcho.h"
+// The X11 window tests' fixture: the shared instance, handler and view
+// (EditorViewFixture) with the test host's X11 window and run loop. Linking
+// EditorWindow.cpp gives the test binary a private Xvfb server for its run.
 #include "tests/x11/EditorLayout.h"
+#include "tests/x11/EditorViewFixture.h"
 #include "tests/x11/HostWindow.h"
-#include "tests/x11/TestComponentHandler.h"
-#include "tests/x11/TestPlugFrame.h"
 #include "tests/x11/TestRunLoop.h"
 
-#include "vst3/IPlugView.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace windowtest {
 
-class EditorWindow : public testing::Test {
+class EditorWindow : public EditorViewFixture {
 protected:
-  explicit EditorWindow(bool hostHasMenus = true) : mFrame(&mLoop), mHandler(hostHasMenus) {}
+  // The frame offers mLoop, which is made after the base: only its address
+  // is taken here.
+  explicit EditorWindow(bool hostHasMenus = true)
+      : EditorViewFixture(&mLoop, hostHasMenus, vst3::kPlatformTypeX11EmbedWindowID) {}
 
   void SetUp() override;
-  // Removes and releases the view if the test left it, then checks that
-  // nothing of the host's is still registered or referenced.
+  // Also checks that nothing is still registered with the loop.
   void TearDown() override;
 
   bool Attach();
-  // Starts the host's audio at blocks of `frames`, with every edit echoed
-  // through the next processing call (EditEcho) until the test ends.
-  bool StartEcho(int frames);
   // Lets the editor take in what was sent and refresh a few times.
   void Settle(int ms = 150);
   // Runs the loop until done() (at most a few seconds, for a loaded
@@ -44,17 +33,8 @@ protected:
   // (a fast hand: more steps, less time between them).
   void Drag(int x, int y, int dy, int steps = 8, int stepMs = 20);
 
-  double Value(vst3::ParamID id) { return mHost.controller->getParamNormalized(id); }
-  std::vector<EditCall> EditsOf(vst3::ParamID id) const { return mHandler.EditsOf(id); }
-  std::size_t EditCount(EditCall::Kind kind) const { return mHandler.EditCount(kind); }
-
-  moduletest::PluginHost mHost;
   TestRunLoop mLoop;
-  TestPlugFrame mFrame;
-  TestComponentHandler mHandler;
   std::unique_ptr<HostWindow> mWindow;
-  vst3host::InterfacePtr<vst3::IPlugView> mView;
-  std::unique_ptr<EditEcho> mEcho;
 };
 
 }  // namespace windowtest
