@@ -166,6 +166,18 @@ std::vector<double> Doubles(const StateBytes& state) {
   return values;
 }
 
+// The session script's arguments for a new session (command: create or
+// create-lv2) that records 2.5 s through the compressor, set to kSettings.
+std::vector<std::string> CreateWithSettings(const char* command, const fs::path& session, const std::string& name) {
+  std::vector<std::string> args{command, session.string(), name, "2.5"};
+  for (const auto& [title, value] : kSettings) {
+    std::ostringstream setting;
+    setting << title << "=" << value;
+    args.push_back(setting.str());
+  }
+  return args;
+}
+
 // The recorded take, both channels, as one stereo file for fendle-render.
 void WriteTake(const fs::path& session, const std::string& name, const Report& report, const std::string& to) {
   Sound channels[2];
@@ -186,13 +198,7 @@ void WriteTake(const fs::path& session, const std::string& name, const Report& r
 
 TEST_F(ArdourProject, ASavedSessionReopensWithEveryValueAndExportsWhatFendleRenderGives) {
   const fs::path session = mDir.Path() / "project";
-  std::vector<std::string> create{"create", session.string(), "project", "2.5"};
-  for (const auto& [title, value] : kSettings) {
-    std::ostringstream setting;
-    setting << title << "=" << value;
-    create.push_back(setting.str());
-  }
-  const Report made = Session(create);
+  const Report made = Session(CreateWithSettings("create", session, "project"));
   ASSERT_TRUE(made.done) << made.Text();
   ASSERT_EQ(made.values.size(), 18u) << made.Text();  // the 17 and the bypass
   for (const auto& [title, value] : kSettings) {
@@ -297,13 +303,7 @@ StateBytes RestoredChunk(const fs::path& stateFile) {
 // and the export is the take as the bundle renders it.
 TEST_F(ArdourProject, AnLv2SessionReopensWithEveryValueAndExportsWhatTheBundleRenders) {
   const fs::path session = mDir.Path() / "lv2project";
-  std::vector<std::string> create{"create-lv2", session.string(), "lv2project", "2.5"};
-  for (const auto& [title, value] : kSettings) {
-    std::ostringstream setting;
-    setting << title << "=" << value;
-    create.push_back(setting.str());
-  }
-  const Report made = Session(create);
+  const Report made = Session(CreateWithSettings("create-lv2", session, "lv2project"));
   ASSERT_TRUE(made.done) << made.Text();
   ASSERT_EQ(made.values.size(), 18u) << made.Text();  // the 17 and "Enabled"
   for (const auto& [title, value] : kSettings) {
