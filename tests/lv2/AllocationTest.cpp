@@ -1,7 +1,8 @@
 // run() allocates nothing, whatever the host changes between runs: the
 // switches that rewire the graph, every continuous parameter, the bypass
-// crossing, runs longer than the host's bound. Counted through the address
-// sanitizer's allocator hooks, which see every library of the process.
+// crossing, runs that go through in more than one piece. Counted through
+// the address sanitizer's allocator hooks, which see every library of the
+// process.
 #include "tests/lv2/Lv2Render.h"
 #include "tests/support/AllocationCounter.h"
 

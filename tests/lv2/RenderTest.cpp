@@ -58,7 +58,7 @@ const RenderCase kCases[] = {
      kSquash,
      20,
      {{kLink, 1.0}, {kMiddleSide, 1.0}, {kThreshold1, 0.25}, {kDryWet, 0.5}, {kEnable2, 0.0}}},
-    {"no bound from the host: runs longer than the default piece",
+    {"no bound from the host: runs longer than the default block",
      44100.0,
      10000,
      0,
