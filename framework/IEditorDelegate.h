@@ -21,6 +21,9 @@ public:
   virtual double GetParamNormalized(int paramIdx) const = 0;
   // The display text of the parameter's current value.
   virtual std::string GetParamDisplayText(int paramIdx) const = 0;
+  // The display text the parameter would show at a normalised value (a
+  // control's own, while it is held).
+  virtual std::string GetParamDisplayTextFor(int paramIdx, double normalized) const = 0;
   // The normalised value a typed text stands for, read as the host's own
   // text call reads it; none when the text holds no value.
   virtual std::optional<double> ParamTextToNormalized(int paramIdx, const std::string& text) const = 0;

@@ -248,6 +248,14 @@ std::string IPlugBase::GetParamDisplayText(int paramIdx) const {
   return param ? param->DisplayText(param->PlainValue()) : std::string();
 }
 
+std::string IPlugBase::GetParamDisplayTextFor(int paramIdx, double normalized) const {
+  const PluginParam* param = ParamAt(paramIdx);
+  if (!param || std::isnan(normalized)) {
+    return std::string();
+  }
+  return param->DisplayText(param->NormalizedToPlain(std::clamp(normalized, 0.0, 1.0)));
+}
+
 std::optional<double> IPlugBase::ParamTextToNormalized(int paramIdx, const std::string& text) const {
   const PluginParam* param = ParamAt(paramIdx);
   return param ? param->NormalizedFromText(text) : std::nullopt;

@@ -120,6 +120,7 @@ public:
   void EndInformHostOfParamChange(int paramIdx) override;
   double GetParamNormalized(int paramIdx) const override;
   std::string GetParamDisplayText(int paramIdx) const override;
+  std::string GetParamDisplayTextFor(int paramIdx, double normalized) const override;
   std::optional<double> ParamTextToNormalized(int paramIdx, const std::string& text) const override;
   void PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
 

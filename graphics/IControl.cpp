@@ -63,6 +63,7 @@ void IControl::SetGrayed(bool grayed) { mGrayed.store(grayed, std::memory_order_
 bool IControl::IsGrayed() const { return mGrayed.load(std::memory_order_relaxed); }
 
 bool IControl::TakeChanges(bool held) {
+  mHeld = held;
   if (!held) {
     TakeValue();
   }

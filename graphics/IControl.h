@@ -70,6 +70,8 @@ public:
   // parameter's value.
   void SetGraphics(IGraphics* graphics) { mGraphics = graphics; }
   virtual bool TakeChanges(bool held = false);
+  // Whether the last TakeChanges found the control held.
+  bool IsHeld() const { return mHeld; }
   void EndHold() { mShowParamValue = true; }
   bool IsDrawnGrayed() const { return mDrawnGrayed; }
   void ClearDirty() { mDirty = false; }
@@ -97,6 +99,7 @@ private:
 
   bool mDirty = true;
   bool mShowParamValue = false;
+  bool mHeld = false;
   bool mDrawnGrayed = false;
   std::atomic<bool> mGrayed{false};
   std::atomic<double> mPlugValue{0.0};

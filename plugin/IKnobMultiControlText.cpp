@@ -21,17 +21,23 @@ IKnobMultiControlText::~IKnobMultiControlText() = default;
 
 bool IKnobMultiControlText::Draw(IGraphics& graphics) {
   graphics.DrawBitmap(mBitmap, mImageRect, IBitmapControl::FrameForValue(mValue, mBitmap.N), &mBlend);
+  const std::string text = ValueText();
+  return text.empty() || graphics.DrawIText(mText, text.c_str(), mTextRect);
+}
+
+std::string IKnobMultiControlText::ValueText() const {
+  if (!mDelegate) {
+    return std::string();
+  }
   // The parameter's own value, not the control's: automation and restored
   // state show without any action of the control.
-  std::string text = mDelegate ? mDelegate->GetParamDisplayText(mParamIdx) : std::string();
-  if (text.empty()) {
-    return true;
-  }
-  if (!mUnit.empty()) {
+  std::string text =
+      IsHeld() ? mDelegate->GetParamDisplayTextFor(mParamIdx, mValue) : mDelegate->GetParamDisplayText(mParamIdx);
+  if (!text.empty() && !mUnit.empty()) {
     text += ' ';
     text += mUnit;
   }
-  return graphics.DrawIText(mText, text.c_str(), mTextRect);
+  return text;
 }
 
 void IKnobMultiControlText::OnMouseDown(int x, int y, const IMouseMod& mod) {

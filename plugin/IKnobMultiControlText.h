@@ -21,6 +21,11 @@ public:
   void OnMouseDown(int x, int y, const IMouseMod& mod) override;
   bool Draw(IGraphics& graphics) override;
 
+  // What the strip shows: the parameter's own value and the unit, or while
+  // the knob is held (dragged, typed into) the knob's own value, so that
+  // what the host sends back meanwhile does not make the text jump.
+  std::string ValueText() const;
+
   const IRECT& TextRect() const { return mTextRect; }
   const IRECT& ImageRect() const { return mImageRect; }
   const std::string& Unit() const { return mUnit; }

@@ -31,11 +31,14 @@ public:
     return Valid(paramIdx) ? values[static_cast<std::size_t>(paramIdx)] : 0.0;
   }
   std::string GetParamDisplayText(int paramIdx) const override {
+    return Valid(paramIdx) ? GetParamDisplayTextFor(paramIdx, values[static_cast<std::size_t>(paramIdx)]) : "";
+  }
+  std::string GetParamDisplayTextFor(int paramIdx, double normalized) const override {
     if (!Valid(paramIdx)) {
       return {};
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", 100.0 * values[static_cast<std::size_t>(paramIdx)]);
+    std::snprintf(text, sizeof text, "%.1f", 100.0 * normalized);
     return text;
   }
   // The framework's reading, in short: the number at the start, if any.

@@ -278,6 +278,20 @@ TEST_F(EditorTest, DragIsOneHostGestureAndEveryValueRunsTheHandler) {
   EXPECT_NE(plug.smoother1.get_release(), factorBefore) << "the handler ran";
 }
 
+// The host echoes each edit through a later processing call; while the knob
+// is held its text follows the hand, not an echo that lags behind.
+TEST_F(EditorTest, HeldKnobsTextShowsItsOwnValueThenTheParameters) {
+  gui->OnMouseDown(180, 40, kLeft);
+  gui->OnMouseDrag(180, 24, 0, -16, kLeft);   // 10 ms up to 14.1 ms
+  plug.ParamAt(P::kAttack1)->SetPlain(12.0);  // an older value comes back
+  plug.SetControlFromPlug(P::kAttack1, plug.ParamAt(P::kAttack1)->NormalizedValue());
+  gui->Refresh();
+  EXPECT_EQ(TextKnob(1)->ValueText(), "14.1 ms");
+  gui->OnMouseUp(180, 24, kLeft);
+  gui->Refresh();
+  EXPECT_EQ(TextKnob(1)->ValueText(), "12.0 ms") << "let go: the parameter's value";
+}
+
 TEST_F(EditorTest, DoubleClickOnAKnobSetsItsDefaultAsOneGesture) {
   Set(plug, P::kRatio1, 8.0);
   Set(plug, P::kDryWet, 0.3);
