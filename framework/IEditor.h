@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 class IEventLoop;
@@ -61,6 +62,12 @@ public:
   virtual bool OpenWindow(void* parent, IEventLoop* loop) = 0;
   // Closes it; nothing of it stays registered with the loop.
   virtual void CloseWindow() = 0;
+  // The open window's own platform handle (an X11 XID, a Win32 HWND) as an
+  // integer; 0 while none is open or the editor makes no platform window.
+  // An adapter whose host wants the editor's own window, not only its
+  // parent, takes it from here: a search of the parent's children would be
+  // fooled by another child made at the same moment.
+  virtual std::uintptr_t NativeWindow() const { return 0; }
   // A key the host forwards (a Key or printable ASCII): true when the editor
   // used it, which it does only while a value prompt is open.
   virtual bool OnHostKey(int key) = 0;

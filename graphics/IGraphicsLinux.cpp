@@ -664,7 +664,7 @@ void IGraphicsLinux::CloseWindow() {
   }
 }
 
-unsigned long IGraphicsLinux::WindowId() const { return mWindow ? mWindow->Id() : 0; }
+std::uintptr_t IGraphicsLinux::NativeWindow() const { return mWindow ? mWindow->Id() : 0; }
 
 void IGraphicsLinux::OnScaleChanged() {
   if (mWindow) {

@@ -2,6 +2,7 @@
 
 #include "graphics/IGraphics.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
   void CloseWindow() override;
 
   // The child window's XID while open, else 0.
-  unsigned long WindowId() const;
+  std::uintptr_t NativeWindow() const override;
   // Xft.dpi / 96, when the X server's resources set it; else 1.
   float SystemScale(void* parent) const override;
 

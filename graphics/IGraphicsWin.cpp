@@ -636,7 +636,9 @@ bool IGraphicsWin::OnKeyDown(int key, const IMouseMod& mod) {
   return true;
 }
 
-void* IGraphicsWin::WindowHandle() const { return mWindow ? mWindow->Handle() : nullptr; }
+std::uintptr_t IGraphicsWin::NativeWindow() const {
+  return mWindow ? reinterpret_cast<std::uintptr_t>(mWindow->Handle()) : 0;
+}
 
 void IGraphicsWin::OnScaleChanged() {
   if (mWindow) {

@@ -2,6 +2,7 @@
 
 #include "graphics/IGraphics.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,8 @@ public:
   // Keys the host forwards while the edit box is open go to the edit box.
   bool OnKeyDown(int key, const IMouseMod& mod) override;
 
-  // The child window's HWND while open, else null.
-  void* WindowHandle() const;
+  // The child window's HWND while open, else 0.
+  std::uintptr_t NativeWindow() const override;
   // The DPI Windows gives parent (its monitor's, for a host aware of each
   // monitor's DPI) over 96; 1 when the system cannot say.
   float SystemScale(void* parent) const override;

@@ -1,35 +1,7 @@
 #include "adapters/lv2/Lv2Ui.h"
 
-#include <X11/Xlib.h>
-
 #include <cmath>
 #include <cstdint>
-
-namespace {
-
-// The newest child of parent: the window the editor has just made in it
-// (X keeps children in stacking order, the newest on top).
-unsigned long NewestChild(unsigned long parent) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    return 0;
-  }
-  Window root = 0;
-  Window up = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  unsigned long child = 0;
-  if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0) {
-    child = children[count - 1];
-  }
-  if (children) {
-    XFree(children);
-  }
-  XCloseDisplay(display);
-  return child;
-}
-
-}  // namespace
 
 Lv2Ui::Lv2Ui(std::unique_ptr<IPlugLV2> plug, const Host& host) : mPlug(std::move(plug)), mHost(host) {
   mPlug->InstantiateUi(this);
@@ -52,7 +24,6 @@ bool Lv2Ui::Open(void* parent, float hostScale) {
     return false;
   }
   mOpen = true;
-  mWidget = NewestChild(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent)));
   // Moved to a screen of another scale: the editor follows, the host hears
   // of the new size.
   editor->SetScaleRequestHandler([this](float requested) { Rescale(requested); });
@@ -69,8 +40,11 @@ void Lv2Ui::Rescale(float scale) {
   }
 }
 
-// NOLINTNEXTLINE(performance-no-int-to-ptr): LV2 hosts take an X11 UI's XID in the pointer.
-void* Lv2Ui::Widget() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWidget)); }
+void* Lv2Ui::Widget() const {
+  const std::uintptr_t window = mOpen ? mPlug->GetEditor()->NativeWindow() : 0;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): LV2 hosts take an X11 UI's XID in the pointer.
+  return reinterpret_cast<void*>(window);
+}
 
 void Lv2Ui::PortEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
   const Lv2PortLayout& ports = mPlug->Ports();

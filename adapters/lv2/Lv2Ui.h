@@ -34,7 +34,8 @@ public:
   // when the host gives none: the desktop's) and tells the host its size.
   // False when no window could be made.
   bool Open(void* parent, float hostScale);
-  // The editor's X11 window, as LV2 hosts take an X11 UI's widget.
+  // The editor's own X11 window, as LV2 hosts take an X11 UI's widget;
+  // null while none is open.
   void* Widget() const;
 
   void PortEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer);
@@ -52,5 +53,4 @@ private:
   Host mHost;
   Lv2IdleLoop mLoop;
   bool mOpen = false;
-  unsigned long mWidget = 0;
 };

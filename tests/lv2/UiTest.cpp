@@ -1,9 +1,11 @@
 // The LV2 X11 UI in a real window on a private Xvfb server, hosted by our
-// own small UI host, with real XTest input: what it writes and touches, and
-// that the values the host sends move its controls.
+// own small UI host, with real XTest input: what it writes and touches, that
+// the values the host sends move its controls and meters, and that the widget
+// it hands over is its own window.
 #include "tests/lv2/Lv2UiHost.h"
 #include "tests/x11/EditorLayout.h"
 #include "tests/x11/HostWindow.h"
+#include "tests/x11/MeterBars.h"
 #include "tests/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace lv2test;
 using windowtest::HostWindow;
@@ -163,6 +166,45 @@ TEST_F(Lv2UiWindow, ASwitchTheHostTurnedOnIsTurnedOffByAClick) {
   Settle();
   ExpectOneGesture(link);
   EXPECT_EQ(LastWrite(link), 0.0f);
+}
+
+// The gain reductions the host sends to the meter outputs, drawn as bars of
+// two pixels a dB, each on its own meter.
+TEST_F(Lv2UiWindow, MeterPortEventsShowAsBarsOnTheirMeters) {
+  const std::uint32_t meters[] = {TheWorld().PortIndex("gain_reduction_ch1"),
+                                  TheWorld().PortIndex("gain_reduction_ch2")};
+  const std::vector<std::uint32_t> atRest = mWindow->CaptureChild(windowtest::kWidth, windowtest::kHeight);
+  EXPECT_EQ(windowtest::MeterBarRows(atRest, 0), 0);
+  EXPECT_EQ(windowtest::MeterBarRows(atRest, 1), 0);
+  mUi->PortEvent(meters[0], 6.0f);
+  mUi->PortEvent(meters[1], 15.0f);
+  Settle();
+  const std::vector<std::uint32_t> shown = mWindow->CaptureChild(windowtest::kWidth, windowtest::kHeight);
+  EXPECT_NEAR(windowtest::MeterBarRows(shown, 0), 6 * EditorLayout::kMeterPixelsPerDb, 1);
+  EXPECT_NEAR(windowtest::MeterBarRows(shown, 1), 15 * EditorLayout::kMeterPixelsPerDb, 1);
+  EXPECT_TRUE(mUi->calls.empty());
+}
+
+// The host's other widgets in the same parent, made before, at the same
+// moment as and after the UI's window: the widget is the window the editor
+// made, the one child of the parent that is not the host's.
+TEST(Lv2UiWidget, IsTheEditorsOwnWindowAmongTheHostsOtherChildren) {
+  HostWindow window(windowtest::kWidth, windowtest::kHeight);
+  const unsigned long before = window.AddSibling();
+  std::unique_ptr<UiHost> ui;
+  const std::vector<unsigned long> meanwhile =
+      window.AddSiblingsWhile([&] { ui = std::make_unique<UiHost>(window.Parent()); });
+  ASSERT_TRUE(ui->Ready());
+  const unsigned long after = window.AddSibling();
+  std::vector<unsigned long> editors;
+  for (unsigned long child : window.Children()) {
+    if (child != before && child != after) editors.push_back(child);
+  }
+  ASSERT_EQ(editors.size(), 1u);
+  const auto widget = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(ui->Widget()));
+  EXPECT_EQ(widget, editors[0]);
+  EXPECT_FALSE(meanwhile.empty());
+  for (unsigned long sibling : meanwhile) ASSERT_NE(widget, sibling);
 }
 
 TEST(Lv2UiHostile, WithoutTouchTheEditsAreStillWritten) {

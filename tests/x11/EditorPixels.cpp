@@ -2,8 +2,6 @@
 
 #include "tests/x11/EditorLayout.h"
 
-#include "plugin/IReductionMeterControl.h"
-
 #include "graphics/IGraphics.h"
 #include "plugin/FendleStereoCompressor.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -65,19 +63,6 @@ void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames) {
 double MeterToneRows(int meter) {
   const double power = meter == CompressorMeter::kReduction1 ? 0.25 : 0.0625;
   return 0.75 * 10.0 * std::log10(power / 0.01) * EditorLayout::kMeterPixelsPerDb;
-}
-
-int MeterBarRows(const std::vector<std::uint32_t>& captured, int meter) {
-  const EditorLayout::Box box = EditorLayout::Bounds(EditorLayout::kMeters[meter]);
-  const std::uint32_t bar = IReductionMeterControl::kColors.bar.Packed() & 0xFFFFFFu;
-  const std::uint32_t mark = IReductionMeterControl::kColors.mark.Packed() & 0xFFFFFFu;
-  const int x = (box.left + box.right) / 2;
-  int rows = 0;
-  for (int y = box.top; y < box.bottom && static_cast<std::size_t>(y * kWidth + x) < captured.size(); ++y) {
-    const std::uint32_t p = captured[static_cast<std::size_t>(y * kWidth + x)] & 0xFFFFFFu;
-    rows += p == bar || p == mark;
-  }
-  return rows;
 }
 
 }  // namespace windowtest

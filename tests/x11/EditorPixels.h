@@ -3,6 +3,7 @@
 // drawn offscreen in a given state, and the check that a capture shows
 // exactly that. The same for the X11 and the Win32 window.
 #include "tests/module/PluginHost.h"
+#include "tests/x11/MeterBars.h"
 #include "vst3/IEditController.h"
 
 #include <cstdint>
@@ -27,7 +28,5 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& captured, const std::vec
 void AddMeterSettings(vst3host::ParameterChanges& changes);
 void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames);
 double MeterToneRows(int meter);
-// Rows of the meter's column that show its bar or its mark in a capture.
-int MeterBarRows(const std::vector<std::uint32_t>& captured, int meter);
 
 }  // namespace windowtest

@@ -1,6 +1,8 @@
 #include "tests/x11/HostWindow.h"
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,7 +48,7 @@ HostWindow::~HostWindow() {
 void* HostWindow::Parent() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mParent)); }
 
 namespace {
-std::vector<Window> Children(Display* display, Window parent) {
+std::vector<Window> QueryChildren(Display* display, Window parent) {
   Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -61,12 +63,51 @@ std::vector<Window> Children(Display* display, Window parent) {
 
 int HostWindow::ChildCount() const {
   XSync(Dpy(mConnection), False);
-  return static_cast<int>(Children(Dpy(mConnection), mParent).size());
+  return static_cast<int>(QueryChildren(Dpy(mConnection), mParent).size());
 }
 
 unsigned long HostWindow::Child() const {
-  const std::vector<Window> children = Children(Dpy(mConnection), mParent);
+  const std::vector<Window> children = QueryChildren(Dpy(mConnection), mParent);
   return children.empty() ? 0 : children.front();
+}
+
+std::vector<unsigned long> HostWindow::Children() const {
+  XSync(Dpy(mConnection), False);
+  const std::vector<Window> children = QueryChildren(Dpy(mConnection), mParent);
+  return {children.begin(), children.end()};
+}
+
+unsigned long HostWindow::AddSibling() {
+  Display* display = Dpy(mConnection);
+  const int screen = DefaultScreen(display);
+  const Window sibling =
+      XCreateSimpleWindow(display, mParent, 0, 0, 1, 1, 0, BlackPixel(display, screen), BlackPixel(display, screen));
+  XMapWindow(display, sibling);
+  XSync(display, False);
+  return sibling;
+}
+
+std::vector<unsigned long> HostWindow::AddSiblingsWhile(const std::function<void()>& action) {
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) throw std::runtime_error("no X display");
+  std::vector<unsigned long> made;
+  std::atomic<bool> done = false;
+  std::atomic<bool> started = false;
+  std::thread maker([&] {
+    while (!done) {
+      made.push_back(XCreateSimpleWindow(other, mParent, 0, 0, 1, 1, 0, 0, 0));
+      XSync(other, False);
+      started = true;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  action();
+  done = true;
+  maker.join();
+  // Closing the connection takes its windows away.
+  XCloseDisplay(other);
+  XSync(Dpy(mConnection), False);
+  return made;
 }
 
 void HostWindow::MoveTo(int x, int y) {

@@ -4,6 +4,7 @@
 // XTest, captures of the plug-in's child window, and, when asked to, the
 // embedder's half of XEmbed.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,16 @@ public:
   int ChildCount() const;
   // The first of them, 0 when there is none.
   unsigned long Child() const;
+  // Every window in the parent, the oldest first (X's stacking order).
+  std::vector<unsigned long> Children() const;
+  // A small mapped window of the host's own in the parent's corner, beside
+  // the plug-in's, as a host's other widget; its XID.
+  unsigned long AddSibling();
+  // Runs action while a thread on an X connection of its own keeps making
+  // windows in the parent, as a host whose other widgets appear at the
+  // moment the plug-in makes its window; returns theirs. They go when
+  // action has returned.
+  std::vector<unsigned long> AddSiblingsWhile(const std::function<void()>& action);
 
   // Pointer and keys, through XTest; coordinates relative to the child.
   void MoveTo(int x, int y);
