@@ -5,7 +5,7 @@
 
 // The compressor editor's panel, in editor pixels: its size and the place of
 // every control and meter, in attachment order (drawn in this order, searched for the
-// mouse from the end). The one description of where things are: the
+// mouse from the end). The one record of where things are: the
 // plug-in's editor puts its controls here, the artwork generator draws the
 // captions, value windows and meter scales around them, and the window tests
 // aim here.

@@ -11,12 +11,12 @@ class IPlugBase;
 // host sees come from one table.
 class Lv2Turtle {
 public:
-  // manifest.ttl: the plug-in, its binary, its presets and where their
-  // descriptions are.
+  // manifest.ttl: the plug-in, its binary, its presets and the Turtle files
+  // that hold them.
   static std::string Manifest(const Lv2Registration& reg);
-  // The plug-in's description: its ports, features and extensions.
+  // The plug-in's own Turtle: its ports, features and extensions.
   static std::string Plugin(const Lv2Registration& reg, const IPlugBase& plug);
-  // The description's file name inside the bundle.
+  // That Turtle file's name inside the bundle.
   static std::string PluginFile(const Lv2Registration& reg);
   // The factory presets as LV2 presets: a value for every parameter's port.
   static std::string Presets(const Lv2Registration& reg, const IPlugBase& plug);
