@@ -3,6 +3,7 @@
 #include "adapters/lv2/Lv2Features.h"
 #include "framework/ByteChunk.h"
 #include "framework/Diagnostics.h"
+#include "framework/HostSamples.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -42,18 +43,6 @@ int HostMaxBlock(const LV2_Options_Option* options, const LV2_URID_Map& map) {
     }
   }
   return maxBlock > 0 ? maxBlock : std::max(nominal, 0);
-}
-
-// The plug-in's output as a float port carries it, as the VST3 adapter
-// converts for 32-bit hosts: NaN to silence, the rest limited to the finite
-// range. Written so that the compiler takes it two samples a step: the
-// limits pass a NaN through, the last test turns it into +0.
-void ToHost(const double* in, float* out, int frames) {
-  constexpr double kLargest = std::numeric_limits<float>::max();
-  for (int i = 0; i < frames; ++i) {
-    const double limited = std::min(std::max(in[i], -kLargest), kLargest);
-    out[i] = static_cast<float>(limited == limited ? limited : 0.0);
-  }
 }
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
@@ -284,7 +273,7 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
   CollectMeters();
   if (mWet == target) {
     for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
-      ToHost(outputs[c], mAudioOut[c] + offset, frames);
+      HostSamples::Convert(outputs[c], mAudioOut[c] + offset, frames);
     }
     return;
   }
@@ -296,7 +285,7 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
     mWet = target > mWet ? std::min(target, mWet + step) : std::max(target, mWet - step);
     for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
       const double mixed = mWet * outputs[c][i] + (1.0 - mWet) * inputs[c][i];
-      ToHost(&mixed, mAudioOut[c] + offset + i, 1);
+      mAudioOut[c][offset + i] = HostSamples::One<float>(mixed);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "adapters/vst3/Vst3Text.h"
 #include "framework/DecimalText.h"
 #include "framework/Diagnostics.h"
+#include "framework/HostSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,6 @@
 #include <new>
 #include <optional>
 #include <string>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 using namespace vst3;
 
@@ -342,59 +339,6 @@ bool HasUsableAudio(const ProcessData& data) {
   return false;
 }
 
-// The plug-in's output as the host's sample type. Audio beyond its range (a
-// huge input through the make-up gain) would reach the host as infinity,
-// and arithmetic on such values can give NaN: the largest finite sample
-// and silence are what the host gets instead.
-template <class Sample>
-Sample HostSample(double v) {
-  constexpr double kLargest = std::numeric_limits<Sample>::max();
-  return static_cast<Sample>(std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest));
-}
-
-#if defined(__SSE2__) || defined(_M_X64)
-// HostSample two samples at a time: NaN masked to +0.0, then the maximum
-// and the minimum, which pick exactly what the clamp picks. The conversion
-// to float rounds as the scalar one does.
-template <class Sample>
-__m128d HostPair(__m128d v) {
-  constexpr double kLargest = std::numeric_limits<Sample>::max();
-  const __m128d finite = _mm_andnot_pd(_mm_cmpunord_pd(v, v), v);
-  return _mm_min_pd(_mm_max_pd(finite, _mm_set1_pd(-kLargest)), _mm_set1_pd(kLargest));
-}
-
-int ToHostVectors(const double* in, Sample32* out, int frames) {
-  int i = 0;
-  for (; i + 4 <= frames; i += 4) {
-    const __m128 low = _mm_cvtpd_ps(HostPair<Sample32>(_mm_loadu_pd(in + i)));
-    const __m128 high = _mm_cvtpd_ps(HostPair<Sample32>(_mm_loadu_pd(in + i + 2)));
-    _mm_storeu_ps(out + i, _mm_movelh_ps(low, high));
-  }
-  return i;
-}
-
-int ToHostVectors(const double* in, Sample64* out, int frames) {
-  int i = 0;
-  for (; i + 2 <= frames; i += 2) {
-    _mm_storeu_pd(out + i, HostPair<Sample64>(_mm_loadu_pd(in + i)));
-  }
-  return i;
-}
-#else
-template <class Sample>
-int ToHostVectors(const double*, Sample*, int) {
-  return 0;
-}
-#endif
-
-// `in` and `out` are the same array or do not overlap.
-template <class Sample>
-void ToHost(const double* in, Sample* out, int frames) {
-  for (int i = ToHostVectors(in, out, frames); i < frames; ++i) {
-    out[i] = HostSample<Sample>(in[i]);
-  }
-}
-
 template <class Sample>
 void ZeroExtraOutputs(const AudioBusBuffers& bus, int firstChannel, int offset, int frames) {
   Sample** channels = Channels<Sample>(bus);
@@ -503,7 +447,7 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
     double* outputs[2] = {out[0] + offset, out[1] + offset};
     ProcessDoubles(inputs, outputs, frames);
     for (double* channel : outputs) {
-      ToHost(channel, channel, frames);
+      HostSamples::Convert(channel, channel, frames);
     }
     ZeroExtraOutputs<Sample64>(data.outputs[0], 2, offset, frames);
     return;
@@ -518,7 +462,7 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
   }
   ProcessDoubles(inputs, outputs, frames);
   for (int c = 0; c < 2; ++c) {
-    ToHost(outputs[c], out[c] + offset, frames);
+    HostSamples::Convert(outputs[c], out[c] + offset, frames);
   }
   ZeroExtraOutputs<Sample32>(data.outputs[0], 2, offset, frames);
 }
