@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -248,13 +247,9 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
   return Guarded([&] {
     std::scoped_lock lock(Mutex());
     // Allocate before anything changes, so that a failure keeps the old set-up.
-    // On a 32-bit platform four buffers of a huge block would wrap the
-    // element count around to a buffer smaller than the block.
-    // Blocks go through in pieces of at most kMaxPieceFrames.
+    // Blocks go through in pieces of at most kMaxPieceFrames, so the four
+    // conversion buffers stay small whatever block the host announces.
     const std::size_t frames = static_cast<std::size_t>(std::min(in->maxSamplesPerBlock, kMaxPieceFrames));
-    if (frames > std::numeric_limits<std::size_t>::max() / (4 * sizeof(double))) {
-      return kOutOfMemory;
-    }
     std::unique_ptr<double[]> buffers(new (std::nothrow) double[4 * frames]);
     if (!buffers) {
       return kOutOfMemory;
