@@ -92,6 +92,17 @@ public:
     }
   }
 
+  // The same period with each insert replaced by a copy of its input: what
+  // the host's own buffers cost a session, whatever the plug-in does.
+  void CopyPeriod() {
+    float* in[2];
+    float* out[2];
+    for (std::size_t i = 0; i < mTracks.size(); ++i) {
+      mTracks[i].Next(in, out);
+      for (int c = 0; c < 2; ++c) std::memcpy(out[c], in[c], sizeof(float) * static_cast<std::size_t>(mFrames));
+    }
+  }
+
   // A second of audio, so that every instance has touched what it reads.
   void WarmUp() {
     for (std::int64_t done = 0; done < 44100; done += mFrames) Period();
@@ -208,8 +219,26 @@ void BM_Instances32(benchmark::State& state) {
   state.counters["first_instance_kib"] = memory.firstKib;
 }
 
+// The floor under every insert's figure: the same session with each insert
+// replaced by a copy, so that what the host's own buffers cost at N tracks
+// can be told apart from what the plug-in adds.
+void BM_HostCopy32(benchmark::State& state) {
+  const int tracks = static_cast<int>(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
+  Session session(tracks, frames);
+  for (std::int64_t done = 0; done < 44100; done += frames) session.CopyPeriod();
+  for (auto _ : state) {
+    session.CopyPeriod();
+    benchmark::ClobberMemory();
+  }
+  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HostCopy32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"tracks", "frames"});
 BENCHMARK(BM_Instances32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"instances", "frames"});
 
 int main(int argc, char** argv) {
