@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 
@@ -183,47 +184,45 @@ int table_index(T v) {
 }
 
 #if defined(FENDLE_LOOKUP_SSE2)
-// The table positions of two samples at once, with the products and the range
-// test of table_index: an out-of-range or NaN position is replaced by the last
-// entry's before the truncation, so only values in range are converted.
-class IndexPairs {
+// The table indices of four samples at once. The truncation runs first and the
+// range test after it, on the integers, where it takes four operations for
+// four samples: cvttpd2dq turns NaN and every value beyond the int range into
+// INT_MIN, so each position outside the table (negative, NaN, too large) has a
+// bit set above the table's 17 bits; those become all ones, which the mask of
+// 17 bits makes the last index. A position in (-1, 0) truncates to entry 0, as
+// in the plain rule.
+class IndexQuads {
 public:
-  explicit IndexPairs(double inverse_threshold)
-      : inverse(_mm_set1_pd(inverse_threshold)),
-        sixty_four(_mm_set1_pd(64.0)),
-        minus_one(_mm_set1_pd(-1.0)),
-        size(_mm_set1_pd(static_cast<double>(kTableSize))),
-        last(_mm_set1_pd(static_cast<double>(kTableSize - 1))),
-        highest_position(minus_one) {}
+  // The inverse threshold times 64, finite: the one product is the
+  // plain rule's two wherever the index depends on it (scaling by 64 is exact
+  // in the normal range, and a product below it truncates to 0 either way).
+  explicit IndexQuads(double inverse_times_64)
+      : scale(_mm_set1_pd(inverse_times_64)),
+        last(_mm_set1_epi32(kTableSize - 1)),
+        highest_index(_mm_set1_ps(-1.0f)) {}
 
   // The indices go straight to integer registers: stored as one vector and
   // read back one by one, they would wait for the store to complete.
-  void operator()(const double* x, int& first, int& second) {
-    split(_mm_cvttpd_epi32(position(x)), first, second);
-  }
-
-  // Four at once: the two pairs' indices in one vector, taken out in halves.
   void operator()(const double* x, int (&index)[4]) {
-    const __m128i both =
-        _mm_unpacklo_epi64(_mm_cvttpd_epi32(position(x)), _mm_cvttpd_epi32(position(x + 2)));
-    split(both, index[0], index[1]);
-    split(_mm_unpackhi_epi64(both, both), index[2], index[3]);
+    const __m128i raw =
+        _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(x), scale)),
+                           _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(x + 2), scale)));
+    const __m128i outside = _mm_cmpgt_epi32(_mm_srli_epi32(raw, 17), _mm_setzero_si128());
+    const __m128i in_table = _mm_and_si128(_mm_or_si128(raw, outside), last);
+    // As floats the indices are exact, and SSE2 has a maximum for those.
+    highest_index = _mm_max_ps(highest_index, _mm_cvtepi32_ps(in_table));
+    split(in_table, index[0], index[1]);
+    split(_mm_unpackhi_epi64(in_table, in_table), index[2], index[3]);
   }
 
-  // The highest index given so far, -1 for none: truncation keeps the order.
+  // The highest index given so far, -1 for none.
   int highest() const {
-    return static_cast<int>(_mm_cvtsd_f64(
-        _mm_max_sd(highest_position, _mm_unpackhi_pd(highest_position, highest_position))));
+    const __m128 pairs = _mm_max_ps(highest_index, _mm_movehl_ps(highest_index, highest_index));
+    return static_cast<int>(_mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1))));
   }
 
 private:
-  __m128d position(const double* x) {
-    const __m128d v = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(x), inverse), sixty_four);
-    const __m128d in_range = _mm_and_pd(_mm_cmpgt_pd(v, minus_one), _mm_cmplt_pd(v, size));
-    const __m128d p = _mm_or_pd(_mm_and_pd(in_range, v), _mm_andnot_pd(in_range, last));
-    highest_position = _mm_max_pd(highest_position, p);
-    return p;
-  }
+  static_assert(kTableSize == 1 << 17, "the range test masks the table's 17 bits");
 
   // The low two indices of the vector; one 64-bit move where there is one.
   static void split(__m128i index, int& first, int& second) {
@@ -237,7 +236,9 @@ private:
 #endif
   }
 
-  __m128d inverse, sixty_four, minus_one, size, last, highest_position;
+  __m128d scale;
+  __m128i last;
+  __m128 highest_index;
 };
 
 void store_pair(const double* table, int first, int second, double* y) {
@@ -256,26 +257,22 @@ FENDLE_LOOKUP_INLINE int lookup_block(const double* table, T inverse, const T* x
   std::int64_t n = 0;
 #if defined(FENDLE_LOOKUP_SSE2)
   if constexpr (std::is_same_v<T, double>) {
-    // The products, the range test and the truncation run on pairs, four
-    // samples a step.
-    IndexPairs indices(inverse);
-    int index[4] = {};
-    for (; n + 4 <= size; n += 4) {
-      indices(x + n, index);
-      prepare(index[0]);
-      prepare(index[1]);
-      store_pair(table, index[0], index[1], y + n);
-      prepare(index[2]);
-      prepare(index[3]);
-      store_pair(table, index[2], index[3], y + n + 2);
+    // A threshold so small that the scale overflows: the plain rule throughout.
+    const double scale = inverse * 64.0;
+    if (scale <= std::numeric_limits<double>::max()) {
+      IndexQuads indices(scale);
+      int index[4] = {};
+      for (; n + 4 <= size; n += 4) {
+        indices(x + n, index);
+        prepare(index[0]);
+        prepare(index[1]);
+        store_pair(table, index[0], index[1], y + n);
+        prepare(index[2]);
+        prepare(index[3]);
+        store_pair(table, index[2], index[3], y + n + 2);
+      }
+      highest = indices.highest();
     }
-    for (; n + 2 <= size; n += 2) {
-      indices(x + n, index[0], index[1]);
-      prepare(index[0]);
-      prepare(index[1]);
-      store_pair(table, index[0], index[1], y + n);
-    }
-    highest = indices.highest();
   }
 #endif
   for (; n < size; ++n) {

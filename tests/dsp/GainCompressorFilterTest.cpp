@@ -164,6 +164,117 @@ TEST(GainCompressorFilter, LookupIndexIsDefinedForEveryInput) {
   EXPECT_EQ(c.h.run({1e10, 0.0, kNaN}), (std::vector<double>{last, 1.0, last}));
 }
 
+// The block lookups on their own, from any start in memory and of any length,
+// against the plain rule sample by sample: a stale table brought up to date
+// entry by entry as samples read it, then read again as it stands.
+TEST(GainCompressorFilter, BlockLookupsChooseThePlainRulesEntryForEveryInput) {
+  struct Probe : Fendle::GainCompressorFilter<double> {
+    Probe() : GainCompressorFilter<double>(1) {}
+    int refreshing(const double* x, double* y, std::int64_t n) {
+      return lookup_refreshing(x, y, n);
+    }
+    int unchecked(const double* x, double* y, std::int64_t n) const {
+      return lookup_unchecked(x, y, n);
+    }
+  };
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double below = std::nextafter(1.0, 0.0);
+  std::vector<double> positions = {
+      // In units of 1/64 of the threshold, around the edges of entries and of the table.
+      0.0,
+      -0.0,
+      0.5,
+      -0.5,
+      std::nextafter(-1.0, 0.0),
+      -1.0,
+      -1.5,
+      1.0,
+      below,
+      63.0,
+      64.0,
+      64.0 * below,
+      640.0,
+      6400.5,
+      131070.0,
+      131071.0,
+      131071.5,
+      131072.0 * below,
+      131072.0,
+      131073.0,
+      2147483647.0,
+      2147483648.0,
+      -2147483648.0,
+      -2147483649.0,
+      1e300,
+      -1e300};
+  std::vector<double> powers;
+  for (double v : positions) {
+    powers.push_back(v / 64.0);
+  }
+  for (double p :
+       {kNaN, -kNaN, kInf, -kInf, kMax, -kMax, std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min()}) {
+    powers.push_back(p);
+  }
+  // The awkward values, powers from far below to far above the threshold, and
+  // the awkward values again in another order.
+  std::mt19937 random(5);
+  const std::size_t awkward = powers.size();
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 40; ++k) {
+    powers.push_back(std::pow(10.0, 8.0 * unit(random) - 5.0));
+  }
+  powers.insert(powers.end(), powers.begin(),
+                powers.begin() + static_cast<std::ptrdiff_t>(awkward));
+  std::shuffle(powers.end() - static_cast<std::ptrdiff_t>(awkward), powers.end(), random);
+
+  // Thresholds whose 64-fold inverse is exact, rounded, huge, beyond the
+  // double range, or whose inverse is subnormal.
+  for (double threshold : {1.0, 0.3, 1e-300, 1e-308, 1e308}) {
+    Probe curve;
+    curve.set_threshold(threshold);
+    const double inverse = curve.get_inverse_threshold();
+    const auto plain_index = [&](double p) {
+      const double v = (p * inverse) * 64.0;
+      return v > -1.0 && v < kSize ? static_cast<int>(v) : kSize - 1;
+    };
+    Fendle::GainCompressorFilter<double> three(1), five(1);
+    three.set_ratio(3.0);
+    five.set_ratio(5.0);
+    const std::vector<double> tables[2] = {as_vector(three.get_gain_table()),
+                                           as_vector(five.get_gain_table())};
+    int round = 0;
+    for (std::size_t start = 0; start < 4; ++start) {
+      for (std::size_t length = 0; length <= 33; ++length) {
+        SCOPED_TRACE("threshold " + std::to_string(threshold) + " start " + std::to_string(start) +
+                     " length " + std::to_string(length));
+        // Every block sees a stale table: the ratio changes each time.
+        const std::vector<double>& table = tables[round % 2];
+        curve.set_ratio(round++ % 2 == 0 ? 3.0 : 5.0);
+        // Windows at every offset from 16-byte alignment, over all the values in turn.
+        const std::size_t windows = (powers.size() - length - 4) / 2;
+        const double* x = powers.data() + 2 * ((9 * length + 5 * start) % windows) + start;
+        std::vector<double> expected(length + 1, -7.0);
+        int highest = -1;
+        for (std::size_t n = 0; n < length; ++n) {
+          const int i = plain_index(x[n]);
+          expected[n] = table[static_cast<std::size_t>(i)];
+          highest = std::max(highest, i);
+        }
+        // One sample past the block stays as it was.
+        std::vector<double> out(start + length + 1, -7.0);
+        double* y = out.data() + start;
+        EXPECT_EQ(curve.refreshing(x, y, static_cast<std::int64_t>(length)), highest);
+        EXPECT_EQ(std::vector<double>(y, y + length + 1), expected)
+            << "bringing entries up to date";
+        std::fill(out.begin(), out.end(), -7.0);
+        EXPECT_EQ(curve.unchecked(x, y, static_cast<std::int64_t>(length)), highest);
+        EXPECT_EQ(std::vector<double>(y, y + length + 1), expected) << "as the table stands";
+      }
+    }
+  }
+}
+
 TEST(GainCompressorFilter, RejectedSettingsLeaveTheCurveAsItWas) {
   Fendle::GainCompressorFilter<double> curve(1);
   curve.set_threshold(0.5);
