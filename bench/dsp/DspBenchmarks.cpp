@@ -204,6 +204,108 @@ void BM_FusedCompressorLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FusedCompressorLoop);
 
+// The detector's output of the signal: what the curves read in the compressor.
+const std::vector<double>& power_signal() {
+  static const std::vector<double> s = [] {
+    std::vector<double> p = signal();
+    for (double& v : p) {
+      v *= v;
+    }
+    return p;
+  }();
+  return s;
+}
+
+// The plug-in's two one-channel curves between pointer endpoints, in its
+// pieces of 128 frames: the input endpoint streams the powers from one array.
+struct CurvePair {
+  static constexpr std::int64_t kPiece = 128;
+
+  CurvePair() {
+    sink.add_filter(&output);
+    for (int c = 0; c < 2; ++c) {
+      curves[c].connect_input(0, &input, c);
+      output.connect_input(c, &curves[c], 0);
+    }
+    for (Fendle::BaseFilter* f : std::initializer_list<Fendle::BaseFilter*>{
+             &input, &output, &curves[0], &curves[1], &sink}) {
+      f->set_input_rate(kRate);
+      f->set_output_rate(kRate);
+    }
+    for (auto& curve : curves) {
+      curve.set_threshold(std::pow(10.0, -20.0 / 10.0));
+      curve.set_ratio(4.0);
+      curve.set_softness(0.01);
+    }
+    input.set_pointer(power_signal().data(), kSignalFrames);
+  }
+
+  void run(double* out) {
+    if (input.get_offset() + kPiece > kSignalFrames) {
+      input.set_pointer(power_signal().data(), kSignalFrames);
+    }
+    output.set_pointer(out, kPiece);
+    sink.run(kPiece);
+  }
+
+  Fendle::InPointerFilter<double> input{nullptr, 2, 0, false};
+  Fendle::GainCompressorFilter<double> curves[2]{Fendle::GainCompressorFilter<double>(1),
+                                                 Fendle::GainCompressorFilter<double>(1)};
+  Fendle::OutPointerFilter<double> output{nullptr, 2, 0, false};
+  Fendle::PipelineGlobalSinkFilter sink;
+};
+
+void report_per_sample(benchmark::State& state) {
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * CurvePair::kPiece,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The curves' lookups with the graph's per-piece work around them (two copies
+// and the pass); ns_per_sample counts each channel's sample.
+void BM_GainCurveLookup(benchmark::State& state) {
+  CurvePair pair;
+  std::vector<double> out(2 * CurvePair::kPiece);
+  for (auto _ : state) {
+    pair.run(out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  report_per_sample(state);
+}
+BENCHMARK(BM_GainCurveLookup);
+
+// The same lookups as one plain loop per channel over the whole tables, sample
+// by sample, without a graph around them.
+void BM_GainCurveLookupPlainLoop(benchmark::State& state) {
+  CurvePair pair;  // only for its settings
+  const double* tables[2] = {pair.curves[0].get_gain_table().data(),
+                             pair.curves[1].get_gain_table().data()};
+  constexpr int size = Fendle::GainCompressorFilter<double>::GAIN_TABLE_SIZE;
+  const double inverse = pair.curves[0].get_inverse_threshold();
+  const double* powers = power_signal().data();
+  std::vector<double> out(2 * CurvePair::kPiece);
+  std::int64_t position = 0;
+  for (auto _ : state) {
+    if (position + CurvePair::kPiece > kSignalFrames) {
+      position = 0;
+    }
+    for (int c = 0; c < 2; ++c) {
+      const double* x = powers + c * kSignalFrames + position;
+      double* y = out.data() + c * CurvePair::kPiece;
+      for (std::int64_t n = 0; n < CurvePair::kPiece; ++n) {
+        const double v = (x[n] * inverse) * 64.0;
+        y[n] = tables[c][v > -1.0 && v < size ? static_cast<int>(v) : size - 1];
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    position += CurvePair::kPiece;
+  }
+  report_per_sample(state);
+}
+BENCHMARK(BM_GainCurveLookupPlainLoop);
+
 void BM_GainTableRebuild(benchmark::State& state) {
   Fendle::GainCompressorFilter<double> curve(1);
   curve.set_softness(0.01);
