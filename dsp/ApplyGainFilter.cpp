@@ -1,5 +1,7 @@
 #include "dsp/ApplyGainFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 namespace Fendle {
 
 template <typename T>
@@ -14,12 +16,7 @@ ApplyGainFilter<T>::~ApplyGainFilter() = default;
 template <typename T>
 void ApplyGainFilter<T>::compute(std::int64_t size) {
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
-    const T* g = this->inputs[2 * k];
-    const T* x = this->inputs[2 * k + 1];
-    T* y = this->outputs[k];
-    for (std::int64_t n = 0; n < size; ++n) {
-      y[n] = x[n] * g[n];
-    }
+    detail::multiply(this->inputs[2 * k + 1], this->inputs[2 * k], this->outputs[k], size);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "dsp/DryWetFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 #include <stdexcept>
 
 namespace Fendle {
@@ -29,12 +31,7 @@ void DryWetFilter<T>::compute(std::int64_t size) {
   const T wet = static_cast<T>(dry_wet);
   const T dry = T(1) - wet;
   for (std::size_t k = 0; k < this->outputs.size(); ++k) {
-    const T* w = this->inputs[2 * k];
-    const T* d = this->inputs[2 * k + 1];
-    T* y = this->outputs[k];
-    for (std::int64_t n = 0; n < size; ++n) {
-      y[n] = (d[n] * dry) + (w[n] * wet);
-    }
+    detail::mix(this->inputs[2 * k + 1], dry, this->inputs[2 * k], wet, this->outputs[k], size);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "dsp/GainTableKernels.h"
 
+#include "dsp/SimdLevel.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -378,11 +380,6 @@ bool fill_gains_sse2(const double*, double*, int, double, double) { return false
 
 namespace {
 
-bool cpu_has_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
 // The same steps as the SSE2 kernel, four entries at a time and two groups per
 // iteration so that the long dependency chain of one group overlaps the next.
 // Multiplies and adds stay separate: a fused multiply-add rounds once where
@@ -428,8 +425,7 @@ __attribute__((target("avx2"))) void fill_gains_avx2_body(const double* decibels
 
 bool fill_gains_avx2(const double* decibels, double* gains, int count, double scale,
                      double softness) {
-  static const bool available = cpu_has_avx2();
-  if (!available) {
+  if (machine_simd_level() != SimdLevel::avx2) {
     return false;
   }
   fill_gains_avx2_body(decibels, gains, count, scale, softness);

@@ -1,5 +1,7 @@
 #include "dsp/MiddleSideFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 namespace Fendle {
 
 template <typename T>
@@ -10,14 +12,8 @@ MiddleSideFilter<T>::~MiddleSideFilter() = default;
 
 template <typename T>
 void MiddleSideFilter<T>::compute(std::int64_t size) {
-  const T* x0 = this->inputs[0];
-  const T* x1 = this->inputs[1];
-  T* y0 = this->outputs[0];
-  T* y1 = this->outputs[1];
-  for (std::int64_t n = 0; n < size; ++n) {
-    y0[n] = x0[n] + x1[n];
-    y1[n] = x0[n] - x1[n];
-  }
+  detail::sum_difference(this->inputs[0], this->inputs[1], this->outputs[0], this->outputs[1],
+                         size);
 }
 
 template class MiddleSideFilter<double>;

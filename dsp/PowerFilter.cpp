@@ -1,5 +1,7 @@
 #include "dsp/PowerFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -37,10 +39,8 @@ void PowerFilter<T>::compute(std::int64_t size) {
     if (m == T(0)) {
       // Without memory the history term is +0.0 whatever the history holds (a
       // finite power is never negative, a non-finite one reads as 0.0), so the
-      // samples do not depend on each other and the loop vectorises.
-      for (std::int64_t n = 0; n < size; ++n) {
-        y[n] = ((x[n] * one_minus_m) * x[n]) + T(0);
-      }
+      // samples do not depend on each other.
+      detail::square(x, one_minus_m, y, size);
       continue;
     }
     // The previous output stays in a register instead of being read back from

@@ -1,5 +1,7 @@
 #include "dsp/SumFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 namespace Fendle {
 
 template <typename T>
@@ -10,12 +12,7 @@ SumFilter<T>::~SumFilter() = default;
 
 template <typename T>
 void SumFilter<T>::compute(std::int64_t size) {
-  const T* a = this->inputs[0];
-  const T* b = this->inputs[1];
-  T* y = this->outputs[0];
-  for (std::int64_t n = 0; n < size; ++n) {
-    y[n] = b[n] + a[n];
-  }
+  detail::add(this->inputs[1], this->inputs[0], this->outputs[0], size);
 }
 
 template class SumFilter<double>;

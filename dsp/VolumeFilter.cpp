@@ -1,5 +1,7 @@
 #include "dsp/VolumeFilter.h"
 
+#include "dsp/ElementKernels.h"
+
 #include <cmath>
 
 namespace Fendle {
@@ -29,11 +31,7 @@ template <typename T>
 void VolumeFilter<T>::compute(std::int64_t size) {
   const T v = static_cast<T>(volume);
   for (std::size_t k = 0; k < this->inputs.size(); ++k) {
-    const T* x = this->inputs[k];
-    T* y = this->outputs[k];
-    for (std::int64_t n = 0; n < size; ++n) {
-      y[n] = x[n] * v;
-    }
+    detail::scale(this->inputs[k], this->outputs[k], size, v);
   }
 }
 
