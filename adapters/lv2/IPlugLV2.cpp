@@ -267,7 +267,7 @@ void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
   // Copied before anything is written: hosts may give one buffer for an
   // input and an output.
   for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {
-    std::copy_n(mAudioIn[c] + offset, frames, inputs[c]);
+    HostSamples::Widen(mAudioIn[c] + offset, inputs[c], frames);
   }
   ProcessDoubles(inputs, outputs, frames);
   CollectMeters();

@@ -453,7 +453,7 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
   double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
   double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
   for (int c = 0; c < 2; ++c) {
-    std::copy_n(in[c] + offset, frames, inputs[c]);
+    HostSamples::Widen(in[c] + offset, inputs[c], frames);
   }
   ProcessDoubles(inputs, outputs, frames);
   for (int c = 0; c < 2; ++c) {
