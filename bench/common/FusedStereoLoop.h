@@ -14,12 +14,19 @@
 
 namespace FendleBench {
 
+// FusedStereoLoopAvx2 builds this loop again with AVX2 in a file of its own;
+// the namespace keeps that build's inline functions apart from this one's.
+#if defined(__AVX2__)
+inline namespace avx2 {
+#endif
+
 // The tightest honest form of the plug-in's default path with 32-bit host
 // buffers: one pass over the frames for both channels, from the host's floats
 // to the host's floats, with the operations of the filter graph in the same
 // order (and the adapter's NaN and range guard on the way out), so that it
-// gives the plug-in's output bit for bit. SSE2 only, like the plug-in's
-// build, and no fused multiply-add, whose single rounding would change bits.
+// gives the plug-in's output bit for bit. SSE2, like the plug-in's baseline
+// (FusedStereoLoopAvx2 is its AVX2 build), and no fused multiply-add, whose
+// single rounding would change bits.
 //
 // Why this is the limit. The only loop-carried work is the smoother: each
 // frame's gain needs the previous one through a multiply, an add and a
@@ -296,5 +303,9 @@ private:
   }
 #endif
 };
+
+#if defined(__AVX2__)
+}  // namespace avx2
+#endif
 
 }  // namespace FendleBench

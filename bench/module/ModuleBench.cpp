@@ -1,5 +1,6 @@
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
+#include "bench/common/FusedStereoLoopAvx2.h"
 #include "bench/common/FusedStereoLoopPerFrame.h"
 #include "bench/module/FloatFeed.h"
 #include "bench/module/ModuleInstance.h"
@@ -197,6 +198,18 @@ void RunFusedLoop32(benchmark::State& state) {
 // strips organised for the machine (see FusedStereoLoop).
 void BM_FusedStereoLoop32(benchmark::State& state) { RunFusedLoop32<FendleBench::FusedStereoLoop>(state); }
 
+#if defined(FENDLE_BENCH_AVX2_BASELINE)
+// Its AVX2 build: the plug-in's kernels use AVX2 where the processor has it,
+// so its process call is compared with the faster of the two.
+void BM_FusedStereoLoop32Avx2(benchmark::State& state) {
+  if (!FendleBench::FusedStereoLoopAvx2::Available()) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
+  RunFusedLoop32<FendleBench::FusedStereoLoopAvx2>(state);
+}
+#endif
+
 // The same arithmetic frame by frame, each lookup on the path into its
 // smoother step: what the organisation alone is worth.
 void BM_FusedStereoLoopPerFrame32(benchmark::State& state) {
@@ -271,6 +284,9 @@ void BM_ModuleSetupProcessing(benchmark::State& state) {
 BENCHMARK(BM_ModuleProcess32)->Arg(1)->Arg(8)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedLoopWithFloatConversion)->Arg(64)->Arg(512);
 BENCHMARK(BM_FusedStereoLoop32)->Arg(64)->Arg(512);
+#if defined(FENDLE_BENCH_AVX2_BASELINE)
+BENCHMARK(BM_FusedStereoLoop32Avx2)->Arg(64)->Arg(512);
+#endif
 BENCHMARK(BM_FusedStereoLoopPerFrame32)->Arg(64)->Arg(512);
 BENCHMARK(BM_ModuleProcessRatioAutomated);
 BENCHMARK(BM_ModuleProcessCurvesAutomated);
