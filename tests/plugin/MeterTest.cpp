@@ -1,5 +1,6 @@
 // The gain-reduction meters as the processing publishes them: a steady tone
 // of a known level gives the reduction the curve prescribes for it.
+#include "dsp/SimdLevel.h"
 #include "plugin/DeepestReduction.h"
 #include "tests/common/StereoProcessData.h"
 #include "tests/plugin/CompressorHarness.h"
@@ -121,21 +122,30 @@ TEST(Meters, ABlockShowsItsDeepestReductionNotItsLast) {
 
 TEST(Meters, TheDeepestGainIsFoundAnywhereInABlockOfAnyLength) {
   // -20 log10(0.5) = 6.0206 dB, wherever the dip lies: in the vector part or
-  // the tail of a block, among NaNs.
+  // the tail of a block, among NaNs, with every instruction set this machine
+  // runs.
   const double half = 20.0 * std::log10(2.0);
-  for (int length = 2; length <= 19; ++length) {
-    for (int dip = 0; dip < length; ++dip) {
-      std::vector<double> gains(static_cast<std::size_t>(length), 0.9);
-      gains[static_cast<std::size_t>(dip)] = 0.5;
-      gains[static_cast<std::size_t>((dip + 1) % length)] = std::numeric_limits<double>::quiet_NaN();
-      EXPECT_NEAR(DeepestReductionDb(gains.data(), length), half, 1e-12) << length << " " << dip;
+  for (const Fendle::SimdLevel level : {Fendle::SimdLevel::baseline, Fendle::SimdLevel::avx2}) {
+    if (!Fendle::force_simd_level(level)) {
+      continue;
     }
+    for (int length = 2; length <= 40; ++length) {
+      for (int dip = 0; dip < length; ++dip) {
+        std::vector<double> gains(static_cast<std::size_t>(length), 0.9);
+        gains[static_cast<std::size_t>(dip)] = 0.5;
+        gains[static_cast<std::size_t>((dip + 1) % length)] = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_NEAR(DeepestReductionDb(gains.data(), length), half, 1e-12)
+            << static_cast<int>(level) << ": " << length << " " << dip;
+      }
+    }
+    const double unity[] = {1.0, 1.0, 1.5, 1.0};
+    EXPECT_EQ(DeepestReductionDb(unity, 4), 0.0);
+    EXPECT_EQ(DeepestReductionDb(unity, 0), 0.0);
+    const double closed[] = {1.0, 0.0, 1.0, 1.0, -0.0, 1.0};
+    EXPECT_EQ(DeepestReductionDb(closed, 3), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(DeepestReductionDb(closed + 3, 3), std::numeric_limits<double>::infinity());
   }
-  const double unity[] = {1.0, 1.0, 1.5, 1.0};
-  EXPECT_EQ(DeepestReductionDb(unity, 4), 0.0);
-  EXPECT_EQ(DeepestReductionDb(unity, 0), 0.0);
-  const double closed[] = {1.0, 0.0, 1.0};
-  EXPECT_EQ(DeepestReductionDb(closed, 3), std::numeric_limits<double>::infinity());
+  Fendle::force_simd_level(Fendle::machine_simd_level());
 }
 
 // Through the host's interface: a bypassed block and a stop of the
