@@ -5,9 +5,15 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "dsp/SimdLevel.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define FENDLE_SMOOTHER_SSE2 1
+#endif
+#if defined(FENDLE_SMOOTHER_SSE2) && defined(__GNUC__)
+#include <immintrin.h>
+#define FENDLE_SMOOTHER_AVX2 1
 #endif
 
 namespace Fendle {
@@ -83,25 +89,43 @@ std::int64_t smooth_finite(const T* x, T* y, std::int64_t size, T a, T r, T& las
 struct SmootherStep {
   __m128d attack, release, one_minus_attack, one_minus_release;
 
+  __m128d rising(__m128d p, __m128d in) const {
+    return _mm_add_pd(_mm_mul_pd(one_minus_attack, in), _mm_mul_pd(attack, p));
+  }
+  __m128d falling(__m128d p, __m128d in) const {
+    return _mm_add_pd(_mm_mul_pd(one_minus_release, in), _mm_mul_pd(release, p));
+  }
+
   __m128d operator()(__m128d p, const double* x) const { return (*this)(p, _mm_load1_pd(x)); }
 
   __m128d operator()(__m128d p, __m128d in) const {
-    const __m128d rising = _mm_add_pd(_mm_mul_pd(one_minus_attack, in), _mm_mul_pd(attack, p));
-    const __m128d falling = _mm_add_pd(_mm_mul_pd(one_minus_release, in), _mm_mul_pd(release, p));
     const __m128d above = _mm_cmpgt_pd(p, in);
-    return _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
+    return _mm_or_pd(_mm_and_pd(above, falling(p, in)), _mm_andnot_pd(above, rising(p, in)));
   }
 };
+
+#if defined(FENDLE_SMOOTHER_AVX2)
+// The same step with the select as one blend, where the processor has it:
+// one instruction on the chain instead of two, and the same pick for the
+// all-ones and all-zeros lanes a comparison gives.
+struct BlendStep : SmootherStep {
+  [[gnu::target("avx2")]] __m128d operator()(__m128d p, const double* x) const {
+    return (*this)(p, _mm_load1_pd(x));
+  }
+
+  [[gnu::target("avx2")]] __m128d operator()(__m128d p, __m128d in) const {
+    return _mm_blendv_pd(rising(p, in), falling(p, in), _mm_cmpgt_pd(p, in));
+  }
+};
+#endif
 
 // The same steps. A non-finite history gives non-finite candidates, so a
 // finite history after four steps means all four began from finite ones:
 // testing once per four keeps the test's work off most steps. A group that
 // ends non-finite is taken again one step at a time.
-template <>
-std::int64_t smooth_finite<double>(const double* x, double* y, std::int64_t size, double a,
-                                   double r, double& last) {
-  const SmootherStep step{_mm_set1_pd(a), _mm_set1_pd(r), _mm_set1_pd(1.0 - a),
-                          _mm_set1_pd(1.0 - r)};
+template <class Step>
+std::int64_t smooth_one_finite(const double* x, double* y, std::int64_t size, const Step& step,
+                               double& last) {
   __m128d p = _mm_set1_pd(last);
   std::int64_t n = 0;
   if (std::isfinite(last)) {
@@ -134,8 +158,9 @@ bool both_finite(__m128d p) {
 // in the high one, each lane's arithmetic that of smooth_finite. Runs groups
 // of four while both histories stay finite and returns the frames done, with
 // both histories there; the rest is left to each smoother's own loop.
+template <class Step>
 std::int64_t smooth_pair_finite(const double* const x[2], double* const y[2], std::int64_t size,
-                                const SmootherStep& step, double last[2]) {
+                                const Step& step, double last[2]) {
   __m128d p = _mm_set_pd(last[1], last[0]);
   std::int64_t n = 0;
   if (both_finite(p)) {
@@ -155,6 +180,49 @@ std::int64_t smooth_pair_finite(const double* const x[2], double* const y[2], st
   _mm_storel_pd(&last[0], p);
   _mm_storeh_pd(&last[1], p);
   return n;
+}
+
+#if defined(FENDLE_SMOOTHER_AVX2)
+// The loops above built for AVX2 with the blend: flatten inlines them and
+// their steps into these.
+[[gnu::target("avx2"), gnu::flatten]] std::int64_t smooth_one_blend(const double* x, double* y,
+                                                                    std::int64_t size,
+                                                                    const BlendStep& step,
+                                                                    double& last) {
+  return smooth_one_finite(x, y, size, step, last);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] std::int64_t smooth_pair_blend(const double* const x[2],
+                                                                     double* const y[2],
+                                                                     std::int64_t size,
+                                                                     const BlendStep& step,
+                                                                     double last[2]) {
+  return smooth_pair_finite(x, y, size, step, last);
+}
+#endif
+
+template <>
+std::int64_t smooth_finite<double>(const double* x, double* y, std::int64_t size, double a,
+                                   double r, double& last) {
+  const SmootherStep step{_mm_set1_pd(a), _mm_set1_pd(r), _mm_set1_pd(1.0 - a),
+                          _mm_set1_pd(1.0 - r)};
+#if defined(FENDLE_SMOOTHER_AVX2)
+  if (simd_level() == SimdLevel::avx2) {
+    return smooth_one_blend(x, y, size, BlendStep{step}, last);
+  }
+#endif
+  return smooth_one_finite(x, y, size, step, last);
+}
+
+// Both smoothers' finite stretch at the machine's level.
+std::int64_t smooth_pair(const double* const x[2], double* const y[2], std::int64_t size,
+                         const SmootherStep& step, double last[2]) {
+#if defined(FENDLE_SMOOTHER_AVX2)
+  if (simd_level() == SimdLevel::avx2) {
+    return smooth_pair_blend(x, y, size, BlendStep{step}, last);
+  }
+#endif
+  return smooth_pair_finite(x, y, size, step, last);
 }
 #endif
 
@@ -205,7 +273,7 @@ void AttackReleaseFilter<T>::compute_pair(BaseFilter& first, BaseFilter& second,
       const double* const x[2] = {one.inputs[k], two.inputs[k]};
       double* const y[2] = {one.outputs[k], two.outputs[k]};
       double last[2] = {y[0][-1], y[1][-1]};
-      const std::int64_t n = smooth_pair_finite(x, y, size, step, last);
+      const std::int64_t n = smooth_pair(x, y, size, step, last);
       one.smooth_from(k, n, size, last[0]);
       two.smooth_from(k, n, size, last[1]);
     }

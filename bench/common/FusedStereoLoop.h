@@ -9,6 +9,9 @@
 #include <emmintrin.h>
 #define FENDLE_BENCH_STEREO_STRIPS 1
 #endif
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 #include "bench/common/FusedLoopState.h"
 
@@ -191,14 +194,19 @@ private:
   }
 
   // Both candidates before a select made of bit masks: the comparison follows
-  // the audio, and a branch would be mispredicted half of the time.
+  // the audio, and a branch would be mispredicted half of the time. The AVX2
+  // build selects with one blend, as the plug-in does there.
   static __m128d smooth_pair(const Lanes& l, __m128d p, __m128d target) {
     const __m128d rising =
         _mm_add_pd(_mm_mul_pd(l.one_minus_attack, target), _mm_mul_pd(l.attack, p));
     const __m128d falling =
         _mm_add_pd(_mm_mul_pd(l.one_minus_release, target), _mm_mul_pd(l.release, p));
     const __m128d above = _mm_cmpgt_pd(p, target);
+#if defined(__AVX2__)
+    return _mm_blendv_pd(rising, falling, above);
+#else
     return _mm_or_pd(_mm_and_pd(above, falling), _mm_andnot_pd(above, rising));
+#endif
   }
 
   static bool finite_pair(__m128d p) {

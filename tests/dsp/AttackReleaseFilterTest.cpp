@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dsp/SimdLevel.h"
 #include "tests/dsp/FilterHarness.h"
 
 using FendleTest::Harness;
@@ -145,19 +146,35 @@ std::vector<std::uint64_t> bits(const std::vector<double>& v) {
   return b;
 }
 
+// Runs `body` with each vector level this machine has (the select is a blend
+// with AVX2, bit masks below it), then goes back to the machine's own.
+template <class Body>
+void at_every_level(const Body& body) {
+  for (const Fendle::SimdLevel level : {Fendle::SimdLevel::baseline, Fendle::SimdLevel::avx2}) {
+    if (Fendle::force_simd_level(level)) {
+      SCOPED_TRACE(level == Fendle::SimdLevel::avx2 ? "avx2" : "baseline");
+      body();
+    }
+  }
+  Fendle::force_simd_level(Fendle::machine_simd_level());
+}
+
 // Long blocks take the steps in groups; a non-finite sample at any place in a
 // group, or at its end, must give what the plain steps give, NaN bits too.
 TEST(AttackReleaseFilter, NonFiniteSamplesAnywhereInALongBlockGiveThePlainSteps) {
   const std::vector<std::vector<double>> bursts = {{kNaN}, {kInf}, {-kInf}, {kInf, -kInf}};
-  for (const auto& burst : bursts) {
-    for (std::size_t at = 0; at < 10; ++at) {
-      std::vector<double> signal = {0.3, 0.7, 0.2, 0.9, 0.4, 0.6, 0.1, 0.8, 0.5, 0.35, 0.65, 0.15};
-      signal.insert(signal.begin() + static_cast<long>(at), burst.begin(), burst.end());
-      Smoother s(0.6, 0.8);
-      s.smoother.set_initial_output_history(1.0);
-      EXPECT_EQ(bits(s.h.run(signal)), bits(plain_steps(signal, 0.6, 0.8, 1.0))) << "at " << at;
+  at_every_level([&] {
+    for (const auto& burst : bursts) {
+      for (std::size_t at = 0; at < 10; ++at) {
+        std::vector<double> signal = {0.3, 0.7, 0.2, 0.9,  0.4,  0.6,
+                                      0.1, 0.8, 0.5, 0.35, 0.65, 0.15};
+        signal.insert(signal.begin() + static_cast<long>(at), burst.begin(), burst.end());
+        Smoother s(0.6, 0.8);
+        s.smoother.set_initial_output_history(1.0);
+        EXPECT_EQ(bits(s.h.run(signal)), bits(plain_steps(signal, 0.6, 0.8, 1.0))) << "at " << at;
+      }
     }
-  }
+  });
 }
 
 // Two smoothers side by side in one graph, as the compressor has them: the
@@ -166,48 +183,50 @@ TEST(AttackReleaseFilter, NonFiniteSamplesAnywhereInALongBlockGiveThePlainSteps)
 // every length, a non-finite sample in either at any place of a group.
 TEST(AttackReleaseFilter, TwoSmoothersInOnePassEachGiveTheirOwnPlainSteps) {
   constexpr std::size_t kFrames = 300;
-  for (std::size_t at = 0; at < 12; ++at) {
-    std::vector<double> channel[2] = {FendleTest::drum_like_signal(kFrames, 1, 7),
-                                      FendleTest::drum_like_signal(kFrames, 1, 8)};
-    for (auto& signal : channel) {
-      for (double& x : signal) {
-        x = 1.0 - 0.9 * x * x;
+  at_every_level([&] {
+    for (std::size_t at = 0; at < 12; ++at) {
+      std::vector<double> channel[2] = {FendleTest::drum_like_signal(kFrames, 1, 7),
+                                        FendleTest::drum_like_signal(kFrames, 1, 8)};
+      for (auto& signal : channel) {
+        for (double& x : signal) {
+          x = 1.0 - 0.9 * x * x;
+        }
       }
-    }
-    if (at > 0) {
-      channel[0][at * 23] = kNaN;
-      channel[1][at * 17 + 5] = at % 2 == 0 ? kInf : -kInf;
-    }
-    Harness h(2, 2);
-    Fendle::AttackReleaseFilter<double> smoothers[2] = {Fendle::AttackReleaseFilter<double>(1),
-                                                        Fendle::AttackReleaseFilter<double>(1)};
-    const double attack[2] = {0.6, 0.999};
-    const double release[2] = {0.8, 0.98};
-    const double initial[2] = {1.0, 0.0};
-    std::vector<double> interleaved;
-    for (std::size_t n = 0; n < kFrames; ++n) {
-      interleaved.push_back(channel[0][n]);
-      interleaved.push_back(channel[1][n]);
-    }
-    for (int k = 0; k < 2; ++k) {
-      set_rates({&smoothers[k]}, 44100);
-      smoothers[k].set_attack(attack[k]);
-      smoothers[k].set_release(release[k]);
-      smoothers[k].set_initial_output_history(initial[k]);
-      smoothers[k].connect_input(0, &h.input, k);
-      h.output.connect_input(k, &smoothers[k], 0);
-    }
-    const auto out =
-        h.run(interleaved, FendleTest::random_blocks(static_cast<unsigned>(at), 40, 37));
-    for (int k = 0; k < 2; ++k) {
-      std::vector<double> mine;
+      if (at > 0) {
+        channel[0][at * 23] = kNaN;
+        channel[1][at * 17 + 5] = at % 2 == 0 ? kInf : -kInf;
+      }
+      Harness h(2, 2);
+      Fendle::AttackReleaseFilter<double> smoothers[2] = {Fendle::AttackReleaseFilter<double>(1),
+                                                          Fendle::AttackReleaseFilter<double>(1)};
+      const double attack[2] = {0.6, 0.999};
+      const double release[2] = {0.8, 0.98};
+      const double initial[2] = {1.0, 0.0};
+      std::vector<double> interleaved;
       for (std::size_t n = 0; n < kFrames; ++n) {
-        mine.push_back(out[2 * n + static_cast<std::size_t>(k)]);
+        interleaved.push_back(channel[0][n]);
+        interleaved.push_back(channel[1][n]);
       }
-      EXPECT_EQ(bits(mine), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
-          << "smoother " << k << ", case " << at;
+      for (int k = 0; k < 2; ++k) {
+        set_rates({&smoothers[k]}, 44100);
+        smoothers[k].set_attack(attack[k]);
+        smoothers[k].set_release(release[k]);
+        smoothers[k].set_initial_output_history(initial[k]);
+        smoothers[k].connect_input(0, &h.input, k);
+        h.output.connect_input(k, &smoothers[k], 0);
+      }
+      const auto out =
+          h.run(interleaved, FendleTest::random_blocks(static_cast<unsigned>(at), 40, 37));
+      for (int k = 0; k < 2; ++k) {
+        std::vector<double> mine;
+        for (std::size_t n = 0; n < kFrames; ++n) {
+          mine.push_back(out[2 * n + static_cast<std::size_t>(k)]);
+        }
+        EXPECT_EQ(bits(mine), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
+            << "smoother " << k << ", case " << at;
+      }
     }
-  }
+  });
 }
 
 // A gain smoother started at unity passes unity through from the first
