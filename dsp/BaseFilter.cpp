@@ -13,9 +13,9 @@ BaseFilter::BaseFilter(int input_port_count_, int output_port_count_)
       output_port_count(output_port_count_),
       input_sampling_rate(0),
       output_sampling_rate(0),
-      connections(static_cast<std::size_t>(input_port_count_), {-1, nullptr}),
       input_history(0),
-      output_history(0) {}
+      output_history(0),
+      connections(static_cast<std::size_t>(input_port_count_), {-1, nullptr}) {}
 
 namespace {
 
@@ -212,8 +212,8 @@ bool BaseFilter::append_pass_order(BaseFilter* filter, std::uint64_t pass,
 
 namespace {
 
-bool reads_from(const std::vector<std::pair<int, BaseFilter*>>& connections,
-                const BaseFilter* source) {
+template <typename Connections>
+bool reads_from(const Connections& connections, const BaseFilter* source) {
   return std::any_of(connections.begin(), connections.end(),
                      [source](const auto& connection) { return connection.second == source; });
 }

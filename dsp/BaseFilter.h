@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/PortArray.h"
+
 namespace Fendle {
 
 // Root of every processing node: ports, connections, rates and the pull-model
@@ -123,12 +125,17 @@ protected:
   static void run_pass_steps(const std::vector<PassStep>& steps, std::int64_t size);
   static void note_graph_change();
 
+  // The fields a pass reads, first and together: with the typed layer's
+  // port pointers behind them, a filter's whole bookkeeping for a pass lies
+  // on a few adjacent lines of the filter object.
   bool pending;
+  // Set whenever `connections` changes; the typed layer clears it once it
+  // has worked out again which inputs it reads in place.
+  bool connections_changed = true;
   int input_port_count;
   int output_port_count;
   int input_sampling_rate;
   int output_sampling_rate;
-  std::vector<std::pair<int, BaseFilter*>> connections;
   // Both set in constructors only: whether an input is read in place is
   // worked out when connections change, so a history that changed later
   // would have to flag every consumer's connections as changed.
@@ -136,11 +143,10 @@ protected:
   int output_history;
   // The pass that last marked this filter; 0 for none.
   std::uint64_t marked_pass = 0;
-  // Set whenever `connections` changes; the typed layer clears it once it
-  // has worked out again which inputs it reads in place.
-  bool connections_changed = true;
   // Null for a kind that is never paired (see PairedCompute).
   const PairedCompute* paired_compute = nullptr;
+  // Room inside for two interleaved inputs per channel of a stereo filter.
+  PortArray<std::pair<int, BaseFilter*>, 4> connections;
 };
 
 }  // namespace Fendle

@@ -19,19 +19,16 @@ TypedBaseFilter<T>::~TypedBaseFilter() = default;
 template <typename T>
 void TypedBaseFilter<T>::reset_inputs(int count) {
   const auto n = static_cast<std::size_t>(count);
-  input_storage.assign(n, boost::shared_array<T>());
+  input_buffers.assign(n, Buffer());
   inputs.assign(n, nullptr);
-  input_capacity.assign(n, 0);
-  input_block_size.assign(n, 0);
 }
 
 template <typename T>
 void TypedBaseFilter<T>::reset_outputs(int count) {
   const auto n = static_cast<std::size_t>(count);
-  output_storage.assign(n, boost::shared_array<T>());
+  output_buffers.assign(n, Buffer());
   outputs.assign(n, nullptr);
-  output_capacity.assign(n, 0);
-  output_block_size.assign(n, 0);
+  output_block_size = 0;
   outputs_fit = -1;
 }
 
@@ -82,51 +79,46 @@ void TypedBaseFilter<T>::compute(std::int64_t) {}
 template <typename T>
 void TypedBaseFilter<T>::reinitialize() {
   // The old buffers are released only after configure() has run.
-  auto old_inputs = std::move(input_storage);
-  auto old_outputs = std::move(output_storage);
+  auto old_inputs = std::move(input_buffers);
+  auto old_outputs = std::move(output_buffers);
   reset_inputs(input_port_count);
   reset_outputs(output_port_count);
   BaseFilter::reinitialize();
 }
 
 template <typename T>
-void TypedBaseFilter<T>::prepare_buffer(boost::shared_array<T>& storage, T*& pointer,
-                                        std::int64_t& capacity, std::int64_t& block_size,
-                                        int history, T initial, std::int64_t size) {
-  // A negative size (only possible with negative rates) is an empty block.
-  const std::int64_t frames = std::max<std::int64_t>(size, 0);
-  if (!storage || capacity < frames) {
-    reserve_buffer(storage, pointer, capacity, block_size, history, initial, frames);
+void TypedBaseFilter<T>::prepare_buffer(Buffer& buffer, T*& pointer, std::int64_t block_size,
+                                        int history, T initial, std::int64_t frames) {
+  if (!buffer.storage || buffer.capacity < frames) {
+    reserve_buffer(buffer, pointer, block_size, history, initial, frames);
   }
   // Source indices never lie below destination indices, so an ascending copy
   // is right even when the previous block was shorter than the history.
   for (int k = 0; k < history; ++k) {
     pointer[k - history] = pointer[block_size - history + k];
   }
-  block_size = frames;
 }
 
 // Out of line: every pass takes the path that needs no new buffer.
 template <typename T>
-[[gnu::noinline]] void TypedBaseFilter<T>::reserve_buffer(boost::shared_array<T>& storage,
-                                                          T*& pointer, std::int64_t& capacity,
+[[gnu::noinline]] void TypedBaseFilter<T>::reserve_buffer(Buffer& buffer, T*& pointer,
                                                           std::int64_t block_size, int history,
                                                           T initial, std::int64_t frames) {
-  if (storage && capacity >= frames) {
+  if (buffer.storage && buffer.capacity >= frames) {
     return;
   }
   boost::shared_array<T> grown(new T[static_cast<std::size_t>(frames + history)]);
   T* start = grown.get() + history;
-  if (storage) {
+  if (buffer.storage) {
     // The last block and the history in front of it, where the next block
     // (and get_output) expect them.
     std::copy(pointer - history, pointer + block_size, start - history);
   } else {
     std::fill(start - history, start, initial);
   }
-  storage.swap(grown);
+  buffer.storage.swap(grown);
   pointer = start;
-  capacity = frames;
+  buffer.capacity = frames;
 }
 
 template <typename T>
@@ -136,15 +128,15 @@ void TypedBaseFilter<T>::reserve_block_size(std::int64_t frames) {
   }
   std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
-    reserve_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
-                   output_history, initial_output_history, frames);
-    fit = std::min(fit, output_capacity[j]);
+    reserve_buffer(output_buffers[j], outputs[j], output_block_size, output_history,
+                   initial_output_history, frames);
+    fit = std::min(fit, output_buffers[j].capacity);
   }
   outputs_fit = fit;
   for (std::size_t i = 0; i < connections.size(); ++i) {
     if (connections[i].second != nullptr && converts_input(i)) {
-      reserve_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
-                     input_history, T(0), frames);
+      Buffer& buffer = input_buffers[i];
+      reserve_buffer(buffer, inputs[i], buffer.block_size, input_history, T(0), frames);
     }
   }
 }
@@ -189,8 +181,11 @@ template <typename T>
       inputs[i] = static_cast<TypedBaseFilter<T>*>(source)->outputs[static_cast<std::size_t>(port)];
       continue;
     }
-    prepare_buffer(input_storage[i], inputs[i], input_capacity[i], input_block_size[i],
-                   input_history, T(0), size);
+    // A negative size (only possible with negative rates) is an empty block.
+    const std::int64_t frames = std::max<std::int64_t>(size, 0);
+    Buffer& buffer = input_buffers[i];
+    prepare_buffer(buffer, inputs[i], buffer.block_size, input_history, T(0), frames);
+    buffer.block_size = frames;
     convert_input(static_cast<int>(i), *source, port, size);
   }
 }
@@ -220,24 +215,29 @@ void TypedBaseFilter<T>::prepare_outputs(std::int64_t size) {
     return;
   }
   T* const* output = outputs.data();
-  std::int64_t* block = output_block_size.data();
+  const std::int64_t block = output_block_size;
   const std::size_t ports = outputs.size();
-  for (std::size_t j = 0; j < ports; ++j) {
-    if (history == 1) {
-      output[j][-1] = output[j][block[j] - 1];
+  if (history == 1) {
+    for (std::size_t j = 0; j < ports; ++j) {
+      output[j][-1] = output[j][block - 1];
     }
-    block[j] = size;
   }
+  output_block_size = size;
 }
 
 template <typename T>
 [[gnu::noinline]] void TypedBaseFilter<T>::prepare_outputs_growing(std::int64_t size) {
+  // A negative size (only possible with negative rates) is an empty block.
+  const std::int64_t frames = std::max<std::int64_t>(size, 0);
   std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
-    prepare_buffer(output_storage[j], outputs[j], output_capacity[j], output_block_size[j],
-                   output_history, initial_output_history, size);
-    fit = std::min(fit, output_capacity[j]);
+    prepare_buffer(output_buffers[j], outputs[j], output_block_size, output_history,
+                   initial_output_history, frames);
+    fit = std::min(fit, output_buffers[j].capacity);
   }
+  // Only once every port holds its new block: a port that failed to grow
+  // still has its last block where the size says.
+  output_block_size = frames;
   outputs_fit = fit;
 }
 

@@ -7,6 +7,7 @@
 
 #include "dsp/BaseFilter.h"
 #include "dsp/ConvertArray.h"
+#include "dsp/PortArray.h"
 
 namespace Fendle {
 
@@ -48,20 +49,19 @@ protected:
   void prepare_outputs(std::int64_t size) override;
   void reinitialize() override;
 
-  std::vector<boost::shared_array<T>> input_storage;
-  std::vector<T*> inputs;
-  std::vector<std::int64_t> input_capacity;
-  std::vector<boost::shared_array<T>> output_storage;
-  std::vector<T*> outputs;
-  std::vector<std::int64_t> output_capacity;
-  // Length of the block each buffer held last: its end is the next history,
-  // wherever it lies in the capacity.
-  std::vector<std::int64_t> input_block_size;
-  std::vector<std::int64_t> output_block_size;
-  T initial_output_history = T(0);
+  // What a pass reads, right behind the base's fields. Room inside for two
+  // interleaved inputs per channel and for two channels' outputs; a filter
+  // with more ports keeps these on the heap.
+  PortArray<T*, 4> inputs;
+  PortArray<T*, 2> outputs;
+  // Length of the block every output buffer held last (one pass prepares
+  // them all for one size): its end is the next history, wherever it lies
+  // in the capacity.
+  std::int64_t output_block_size = 0;
   // The longest block every output buffer holds as it is; -1 while a port
   // has no buffer yet.
   std::int64_t outputs_fit = -1;
+  T initial_output_history = T(0);
 
 private:
   // Whether every input port reads its source in place, as worked out the
@@ -69,20 +69,35 @@ private:
   // are fixed once it is built, so the answer holds until they change again.
   bool inputs_in_place = false;
 
+protected:
+  // A port's own buffer: what only making or growing one, a reservation and
+  // a converted input read, so it stays off the lines a pass touches.
+  struct Buffer {
+    boost::shared_array<T> storage;
+    // Block length the buffer was allocated for; 0 while there is none.
+    std::int64_t capacity = 0;
+    // Length of the block it held last (an own input buffer's; the outputs
+    // share output_block_size).
+    std::int64_t block_size = 0;
+  };
+  std::vector<Buffer> input_buffers;
+  std::vector<Buffer> output_buffers;
+
+private:
   // Sources of another sample type are read through their own outputs.
   template <typename U>
   friend class TypedBaseFilter;
 
   void reset_inputs(int count);
   void reset_outputs(int count);
-  // Makes `pointer` the start of a block of `size` samples behind `history`
-  // samples carried over from the previous block of that buffer, or of
-  // `initial` for a buffer made afresh.
-  static void prepare_buffer(boost::shared_array<T>& storage, T*& pointer, std::int64_t& capacity,
-                             std::int64_t& block_size, int history, T initial, std::int64_t size);
+  // Makes `pointer` the start of a block of `frames` samples behind
+  // `history` samples carried over from the buffer's previous block,
+  // `block_size` samples long, or of `initial` for a buffer made afresh.
+  static void prepare_buffer(Buffer& buffer, T*& pointer, std::int64_t block_size, int history,
+                             T initial, std::int64_t frames);
   // Grows a buffer to `frames`, keeping its last block and history.
-  static void reserve_buffer(boost::shared_array<T>& storage, T*& pointer, std::int64_t& capacity,
-                             std::int64_t block_size, int history, T initial, std::int64_t frames);
+  static void reserve_buffer(Buffer& buffer, T*& pointer, std::int64_t block_size, int history,
+                             T initial, std::int64_t frames);
   // prepare_outputs when a buffer is missing or too short.
   void prepare_outputs_growing(std::int64_t size);
   // prepare_inputs when a port copies or the connections changed.

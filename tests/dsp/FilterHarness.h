@@ -38,9 +38,13 @@ public:
 
   const double* out(int j) const { return outputs[static_cast<std::size_t>(j)]; }
   const double* in(int i) const { return inputs[static_cast<std::size_t>(i)]; }
-  std::int64_t out_capacity(int j) const { return output_capacity[static_cast<std::size_t>(j)]; }
-  std::int64_t in_capacity(int i) const { return input_capacity[static_cast<std::size_t>(i)]; }
-  bool owns_input(int i) const { return bool(input_storage[static_cast<std::size_t>(i)]); }
+  std::int64_t out_capacity(int j) const {
+    return output_buffers[static_cast<std::size_t>(j)].capacity;
+  }
+  std::int64_t in_capacity(int i) const {
+    return input_buffers[static_cast<std::size_t>(i)].capacity;
+  }
+  bool owns_input(int i) const { return bool(input_buffers[static_cast<std::size_t>(i)].storage); }
   bool is_pending() const { return pending; }
 
 protected:

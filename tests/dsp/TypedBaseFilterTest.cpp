@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dsp/ConvertArray.h"
@@ -275,6 +276,61 @@ TEST(TypedBaseFilter, PortCountChangeDropsBuffersOnlyWhenTheCountChanges) {
   target.connect_input(1, &source, 0);
   target.run(4);
   EXPECT_EQ(target.in(0)[-1], 0.0);  // the carried history went with the buffer
+}
+
+// More ports than a filter keeps inside itself work as the usual counts do,
+// and a count that moves across that room keeps the connections of the ports
+// that stay and the buffers of the side that did not change.
+TEST(TypedBaseFilter, ManyPortsWorkAndCountsCrossingTheRoomInsideKeepWhatStays) {
+  ProbeFilter source(0, 7);
+  ProbeFilter target(6, 5);
+  set_rates({&source, &target}, 44100);
+  const auto connect_all = [&] {
+    for (int port = 0; port < target.get_input_port_count(); ++port) {
+      target.connect_input(port, &source, port + 1);
+    }
+  };
+  const auto check_pass = [&](std::int64_t size) {
+    target.run(size);
+    for (int port = 0; port < target.get_input_port_count(); ++port) {
+      EXPECT_EQ(target.in(port), source.get_output(port + 1)) << "input " << port;
+    }
+    for (int j = 0; j < target.get_output_port_count(); ++j) {
+      ASSERT_NE(target.out(j), nullptr);
+      EXPECT_EQ(target.out(j)[size - 1], written(source.computes, size - 1)) << "output " << j;
+    }
+  };
+  connect_all();
+  check_pass(16);
+
+  target.set_input_port_count(2);
+  EXPECT_EQ(target.get_connection(1), (std::pair<int, Fendle::BaseFilter*>(2, &source)));
+  const double* kept_output = target.out(4);
+  check_pass(8);
+  EXPECT_EQ(target.out(4), kept_output);
+
+  target.set_input_port_count(8);
+  EXPECT_EQ(target.get_connection(0), (std::pair<int, Fendle::BaseFilter*>(1, &source)));
+  EXPECT_EQ(target.get_connection(2), (std::pair<int, Fendle::BaseFilter*>(-1, nullptr)));
+  EXPECT_EQ(target.get_connection(7), (std::pair<int, Fendle::BaseFilter*>(-1, nullptr)));
+  target.connect_input(2, &source, 3);
+  target.connect_input(3, &source, 4);
+  target.connect_input(4, &source, 5);
+  target.connect_input(5, &source, 6);
+  target.connect_input(6, &source, 0);
+  target.connect_input(7, &source, 0);
+  target.run(4);
+  EXPECT_EQ(target.in(5), source.get_output(6));
+  EXPECT_EQ(target.in(7), source.get_output(0));
+
+  target.set_input_port_count(6);
+  target.set_output_port_count(1);
+  EXPECT_EQ(target.get_output(0), nullptr);
+  check_pass(12);
+  target.set_output_port_count(6);
+  EXPECT_EQ(target.get_output(5), nullptr);
+  check_pass(32);
+  EXPECT_EQ(target.out_capacity(5), 32);
 }
 
 TEST(ConvertArray, ScalesEachSampleTypeToFullScaleOne) {
