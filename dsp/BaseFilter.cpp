@@ -224,7 +224,7 @@ void BaseFilter::pair_pass_order(const std::vector<BaseFilter*>& order,
                                  std::vector<PassStep>& steps) {
   steps.clear();
   for (BaseFilter* filter : order) {
-    steps.push_back({filter, nullptr, PassStep::Action::process});
+    steps.push_back({filter, 0, PassStep::Action::process});
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     BaseFilter* first = steps[i].filter;
@@ -245,7 +245,7 @@ void BaseFilter::pair_pass_order(const std::vector<BaseFilter*>& order,
           typeid(*second) == *paired->kind && second->input_port_count == first->input_port_count &&
           second->output_port_count == first->output_port_count) {
         steps[i].action = PassStep::Action::prepare;
-        steps[j] = {second, first, PassStep::Action::finish_pair};
+        steps[j] = {second, static_cast<std::uint32_t>(i), PassStep::Action::finish_pair};
         break;
       }
     }
@@ -268,13 +268,15 @@ void BaseFilter::run_pass_steps(const std::vector<PassStep>& steps, std::int64_t
           filter->prepare_inputs(size);
           filter->prepare_outputs(size);
           break;
-        case PassStep::Action::finish_pair:
+        case PassStep::Action::finish_pair: {
+          BaseFilter* first = steps[steps[k].partner].filter;
           filter->prepare_inputs(size);
           filter->prepare_outputs(size);
-          filter->paired_compute->compute(*steps[k].partner, *filter, size);
-          steps[k].partner->pending = false;
+          filter->paired_compute->compute(*first, *filter, size);
+          first->pending = false;
           filter->pending = false;
           break;
+        }
       }
     }
   } catch (...) {

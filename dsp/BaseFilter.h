@@ -109,7 +109,8 @@ protected:
   struct PassStep {
     enum class Action : std::uint8_t { process, prepare, finish_pair };
     BaseFilter* filter;
-    BaseFilter* partner;
+    // A finishing step's partner: the index of the pair's first step.
+    std::uint32_t partner;
     Action action;
   };
 
@@ -132,6 +133,11 @@ protected:
   // Set whenever `connections` changes; the typed layer clears it once it
   // has worked out again which inputs it reads in place.
   bool connections_changed = true;
+  // Worked out by the typed layer when the connections changed: whether
+  // every input port reads its source in place. A source's sample type and
+  // history are fixed once it is built, so the answer holds until the
+  // connections change again.
+  bool inputs_in_place = false;
   int input_port_count;
   int output_port_count;
   int input_sampling_rate;
@@ -145,8 +151,8 @@ protected:
   std::uint64_t marked_pass = 0;
   // Null for a kind that is never paired (see PairedCompute).
   const PairedCompute* paired_compute = nullptr;
-  // Room inside for two interleaved inputs per channel of a stereo filter.
-  PortArray<std::pair<int, BaseFilter*>, 4> connections;
+  // Room inside for two inputs (see the typed layer's port pointers).
+  PortArray<std::pair<int, BaseFilter*>, 2> connections;
 };
 
 }  // namespace Fendle

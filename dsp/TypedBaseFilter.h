@@ -50,9 +50,10 @@ protected:
   void reinitialize() override;
 
   // What a pass reads, right behind the base's fields. Room inside for two
-  // interleaved inputs per channel and for two channels' outputs; a filter
-  // with more ports keeps these on the heap.
-  PortArray<T*, 4> inputs;
+  // ports a side, the usual counts: a filter with more keeps these on the
+  // heap (the mixing filters' four inputs of two channels: one line more for
+  // each of them costs a pass less than the unused room in every filter).
+  PortArray<T*, 2> inputs;
   PortArray<T*, 2> outputs;
   // Length of the block every output buffer held last (one pass prepares
   // them all for one size): its end is the next history, wherever it lies
@@ -61,15 +62,8 @@ protected:
   // The longest block every output buffer holds as it is; -1 while a port
   // has no buffer yet.
   std::int64_t outputs_fit = -1;
+
   T initial_output_history = T(0);
-
-private:
-  // Whether every input port reads its source in place, as worked out the
-  // last time the connections changed: a source's sample type and history
-  // are fixed once it is built, so the answer holds until they change again.
-  bool inputs_in_place = false;
-
-protected:
   // A port's own buffer: what only making or growing one, a reservation and
   // a converted input read, so it stays off the lines a pass touches.
   struct Buffer {
