@@ -8,7 +8,7 @@ namespace Fendle {
 
 template <typename T>
 TypedBaseFilter<T>::TypedBaseFilter(int input_port_count_, int output_port_count_)
-    : BaseFilter(input_port_count_, output_port_count_) {
+    : BaseFilter(input_port_count_, output_port_count_), buffers(std::make_unique<Buffers>()) {
   reset_inputs(input_port_count_);
   reset_outputs(output_port_count_);
 }
@@ -19,14 +19,14 @@ TypedBaseFilter<T>::~TypedBaseFilter() = default;
 template <typename T>
 void TypedBaseFilter<T>::reset_inputs(int count) {
   const auto n = static_cast<std::size_t>(count);
-  input_buffers.assign(n, Buffer());
+  buffers->input.assign(n, Buffer());
   inputs.assign(n, nullptr);
 }
 
 template <typename T>
 void TypedBaseFilter<T>::reset_outputs(int count) {
   const auto n = static_cast<std::size_t>(count);
-  output_buffers.assign(n, Buffer());
+  buffers->output.assign(n, Buffer());
   outputs.assign(n, nullptr);
   output_block_size = 0;
   outputs_fit = -1;
@@ -79,8 +79,8 @@ void TypedBaseFilter<T>::compute(std::int64_t) {}
 template <typename T>
 void TypedBaseFilter<T>::reinitialize() {
   // The old buffers are released only after configure() has run.
-  auto old_inputs = std::move(input_buffers);
-  auto old_outputs = std::move(output_buffers);
+  auto old_inputs = std::move(buffers->input);
+  auto old_outputs = std::move(buffers->output);
   reset_inputs(input_port_count);
   reset_outputs(output_port_count);
   BaseFilter::reinitialize();
@@ -128,14 +128,14 @@ void TypedBaseFilter<T>::reserve_block_size(std::int64_t frames) {
   }
   std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
-    reserve_buffer(output_buffers[j], outputs[j], output_block_size, output_history,
+    reserve_buffer(buffers->output[j], outputs[j], output_block_size, output_history,
                    initial_output_history, frames);
-    fit = std::min(fit, output_buffers[j].capacity);
+    fit = std::min(fit, buffers->output[j].capacity);
   }
   outputs_fit = fit;
   for (std::size_t i = 0; i < connections.size(); ++i) {
     if (connections[i].second != nullptr && converts_input(i)) {
-      Buffer& buffer = input_buffers[i];
+      Buffer& buffer = buffers->input[i];
       reserve_buffer(buffer, inputs[i], buffer.block_size, input_history, T(0), frames);
     }
   }
@@ -183,7 +183,7 @@ template <typename T>
     }
     // A negative size (only possible with negative rates) is an empty block.
     const std::int64_t frames = std::max<std::int64_t>(size, 0);
-    Buffer& buffer = input_buffers[i];
+    Buffer& buffer = buffers->input[i];
     prepare_buffer(buffer, inputs[i], buffer.block_size, input_history, T(0), frames);
     buffer.block_size = frames;
     convert_input(static_cast<int>(i), *source, port, size);
@@ -231,9 +231,9 @@ template <typename T>
   const std::int64_t frames = std::max<std::int64_t>(size, 0);
   std::int64_t fit = std::numeric_limits<std::int64_t>::max();
   for (std::size_t j = 0; j < outputs.size(); ++j) {
-    prepare_buffer(output_buffers[j], outputs[j], output_block_size, output_history,
+    prepare_buffer(buffers->output[j], outputs[j], output_block_size, output_history,
                    initial_output_history, frames);
-    fit = std::min(fit, output_buffers[j].capacity);
+    fit = std::min(fit, buffers->output[j].capacity);
   }
   // Only once every port holds its new block: a port that failed to grow
   // still has its last block where the size says.

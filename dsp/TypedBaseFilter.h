@@ -3,6 +3,7 @@
 #include <boost/shared_array.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dsp/BaseFilter.h"
@@ -74,8 +75,14 @@ protected:
     // share output_block_size).
     std::int64_t block_size = 0;
   };
-  std::vector<Buffer> input_buffers;
-  std::vector<Buffer> output_buffers;
+  struct Buffers {
+    std::vector<Buffer> input;
+    std::vector<Buffer> output;
+  };
+  // Made with the filter and never null. Behind a pointer, so that the
+  // object holds one word of it rather than two vectors between the pass's
+  // fields and the derived filter's settings.
+  std::unique_ptr<Buffers> buffers;
 
 private:
   // Sources of another sample type are read through their own outputs.

@@ -39,12 +39,12 @@ public:
   const double* out(int j) const { return outputs[static_cast<std::size_t>(j)]; }
   const double* in(int i) const { return inputs[static_cast<std::size_t>(i)]; }
   std::int64_t out_capacity(int j) const {
-    return output_buffers[static_cast<std::size_t>(j)].capacity;
+    return buffers->output[static_cast<std::size_t>(j)].capacity;
   }
   std::int64_t in_capacity(int i) const {
-    return input_buffers[static_cast<std::size_t>(i)].capacity;
+    return buffers->input[static_cast<std::size_t>(i)].capacity;
   }
-  bool owns_input(int i) const { return bool(input_buffers[static_cast<std::size_t>(i)].storage); }
+  bool owns_input(int i) const { return bool(buffers->input[static_cast<std::size_t>(i)].storage); }
   bool is_pending() const { return pending; }
 
 protected:

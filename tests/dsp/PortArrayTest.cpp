@@ -9,7 +9,7 @@ namespace {
 
 // Every change of the count keeps the entries of the ports that stay, inside
 // the array up to its room and on the heap beyond it, in both directions and
-// through a heap block that is reused.
+// from one heap block to another.
 TEST(PortArray, KeepsEntriesAcrossEveryMoveBetweenInsideAndHeap) {
   struct Step {
     std::size_t count;
