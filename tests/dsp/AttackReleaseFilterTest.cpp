@@ -178,11 +178,50 @@ TEST(AttackReleaseFilter, NonFiniteSamplesAnywhereInALongBlockGiveThePlainSteps)
 }
 
 // Two smoothers side by side in one graph, as the compressor has them: the
-// global sink runs both in one call, their chains interleaved. Each must
-// still give its own plain steps, whatever the other meets, in blocks of
-// every length, a non-finite sample in either at any place of a group.
+// global sink runs both in one call, their chains interleaved.
+struct SmootherPair {
+  SmootherPair(const double (&attack)[2], const double (&release)[2], const double (&initial)[2]) {
+    for (int k = 0; k < 2; ++k) {
+      set_rates({&smoothers[k]}, 44100);
+      smoothers[k].set_attack(attack[k]);
+      smoothers[k].set_release(release[k]);
+      smoothers[k].set_initial_output_history(initial[k]);
+      smoothers[k].connect_input(0, &h.input, k);
+      h.output.connect_input(k, &smoothers[k], 0);
+    }
+  }
+
+  // Each smoother's output for its own channel, in blocks of `blocks`.
+  std::vector<std::vector<double>> run(const std::vector<double> (&channel)[2],
+                                       const std::vector<std::int64_t>& blocks) {
+    std::vector<double> interleaved;
+    for (std::size_t n = 0; n < channel[0].size(); ++n) {
+      interleaved.push_back(channel[0][n]);
+      interleaved.push_back(channel[1][n]);
+    }
+    const auto out = h.run(interleaved, blocks);
+    std::vector<std::vector<double>> mine(2);
+    for (std::size_t n = 0; n < channel[0].size(); ++n) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        mine[k].push_back(out[2 * n + k]);
+      }
+    }
+    return mine;
+  }
+
+  Harness h{2, 2};
+  Fendle::AttackReleaseFilter<double> smoothers[2] = {Fendle::AttackReleaseFilter<double>(1),
+                                                      Fendle::AttackReleaseFilter<double>(1)};
+};
+
+// Each must still give its own plain steps, whatever the other meets, in
+// blocks of every length, a non-finite sample in either at any place of a
+// group.
 TEST(AttackReleaseFilter, TwoSmoothersInOnePassEachGiveTheirOwnPlainSteps) {
   constexpr std::size_t kFrames = 300;
+  const double attack[2] = {0.6, 0.999};
+  const double release[2] = {0.8, 0.98};
+  const double initial[2] = {1.0, 0.0};
   at_every_level([&] {
     for (std::size_t at = 0; at < 12; ++at) {
       std::vector<double> channel[2] = {FendleTest::drum_like_signal(kFrames, 1, 7),
@@ -196,34 +235,64 @@ TEST(AttackReleaseFilter, TwoSmoothersInOnePassEachGiveTheirOwnPlainSteps) {
         channel[0][at * 23] = kNaN;
         channel[1][at * 17 + 5] = at % 2 == 0 ? kInf : -kInf;
       }
-      Harness h(2, 2);
-      Fendle::AttackReleaseFilter<double> smoothers[2] = {Fendle::AttackReleaseFilter<double>(1),
-                                                          Fendle::AttackReleaseFilter<double>(1)};
-      const double attack[2] = {0.6, 0.999};
-      const double release[2] = {0.8, 0.98};
-      const double initial[2] = {1.0, 0.0};
-      std::vector<double> interleaved;
-      for (std::size_t n = 0; n < kFrames; ++n) {
-        interleaved.push_back(channel[0][n]);
-        interleaved.push_back(channel[1][n]);
-      }
+      SmootherPair pair(attack, release, initial);
+      const auto mine =
+          pair.run(channel, FendleTest::random_blocks(static_cast<unsigned>(at), 40, 37));
       for (int k = 0; k < 2; ++k) {
-        set_rates({&smoothers[k]}, 44100);
-        smoothers[k].set_attack(attack[k]);
-        smoothers[k].set_release(release[k]);
-        smoothers[k].set_initial_output_history(initial[k]);
-        smoothers[k].connect_input(0, &h.input, k);
-        h.output.connect_input(k, &smoothers[k], 0);
-      }
-      const auto out =
-          h.run(interleaved, FendleTest::random_blocks(static_cast<unsigned>(at), 40, 37));
-      for (int k = 0; k < 2; ++k) {
-        std::vector<double> mine;
-        for (std::size_t n = 0; n < kFrames; ++n) {
-          mine.push_back(out[2 * n + static_cast<std::size_t>(k)]);
-        }
-        EXPECT_EQ(bits(mine), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
+        EXPECT_EQ(bits(mine[k]), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
             << "smoother " << k << ", case " << at;
+      }
+    }
+  });
+}
+
+// A signal that repeats the smoother's history every other sample, and how
+// many of those ties have candidates that round apart, so that taking the
+// release's candidate at a tie shows in the output.
+struct Ties {
+  std::vector<double> signal;
+  int telling = 0;
+};
+
+Ties signal_with_ties(std::size_t frames, double a, double r, double initial, unsigned seed) {
+  const auto noise = FendleTest::drum_like_signal(frames, 1, seed);
+  Ties ties;
+  double last = initial;
+  for (std::size_t n = 0; n < frames; ++n) {
+    const double v = n % 2 == 1 ? last : 1.0 - 0.9 * noise[n] * noise[n];
+    if (v == last && ((1.0 - a) * v) + (a * last) != ((1.0 - r) * v) + (r * last)) {
+      ++ties.telling;
+    }
+    ties.signal.push_back(v);
+    last = plain_steps({v}, a, r, last)[0];
+  }
+  return ties;
+}
+
+// A sample equal to the history is not above it: the attack's candidate is
+// the step, alone, in groups and in the paired chains.
+TEST(AttackReleaseFilter, ASampleEqualToTheHistoryTakesTheAttacksStep) {
+  constexpr std::size_t kFrames = 256;
+  const double attack[2] = {0.6, 0.3};
+  const double release[2] = {0.8, 0.95};
+  const double initial[2] = {1.0, 0.5};
+  const Ties ties[2] = {signal_with_ties(kFrames, attack[0], release[0], initial[0], 3),
+                        signal_with_ties(kFrames, attack[1], release[1], initial[1], 4)};
+  ASSERT_GT(ties[0].telling, 0);
+  ASSERT_GT(ties[1].telling, 0);
+  const std::vector<double> channel[2] = {ties[0].signal, ties[1].signal};
+  at_every_level([&] {
+    for (const auto& blocks :
+         {std::vector<std::int64_t>{kFrames}, FendleTest::random_blocks(9, 40, 13)}) {
+      Smoother alone(attack[0], release[0]);
+      alone.smoother.set_initial_output_history(initial[0]);
+      EXPECT_EQ(bits(alone.h.run(channel[0], blocks)),
+                bits(plain_steps(channel[0], attack[0], release[0], initial[0])));
+      SmootherPair pair(attack, release, initial);
+      const auto mine = pair.run(channel, blocks);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(bits(mine[k]), bits(plain_steps(channel[k], attack[k], release[k], initial[k])))
+            << "smoother " << k;
       }
     }
   });
