@@ -254,11 +254,11 @@ struct Ties {
   int telling = 0;
 };
 
-Ties signal_with_ties(std::size_t frames, double a, double r, double initial, unsigned seed) {
+Ties signal_with_ties(std::int64_t frames, double a, double r, double initial, unsigned seed) {
   const auto noise = FendleTest::drum_like_signal(frames, 1, seed);
   Ties ties;
   double last = initial;
-  for (std::size_t n = 0; n < frames; ++n) {
+  for (std::size_t n = 0; n < noise.size(); ++n) {
     const double v = n % 2 == 1 ? last : 1.0 - 0.9 * noise[n] * noise[n];
     if (v == last && ((1.0 - a) * v) + (a * last) != ((1.0 - r) * v) + (r * last)) {
       ++ties.telling;
@@ -272,7 +272,7 @@ Ties signal_with_ties(std::size_t frames, double a, double r, double initial, un
 // A sample equal to the history is not above it: the attack's candidate is
 // the step, alone, in groups and in the paired chains.
 TEST(AttackReleaseFilter, ASampleEqualToTheHistoryTakesTheAttacksStep) {
-  constexpr std::size_t kFrames = 256;
+  constexpr std::int64_t kFrames = 256;
   const double attack[2] = {0.6, 0.3};
   const double release[2] = {0.8, 0.95};
   const double initial[2] = {1.0, 0.5};
