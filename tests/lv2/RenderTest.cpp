@@ -1,5 +1,7 @@
 #include "tests/lv2/Lv2Render.h"
 
+#include "plugin/CompressorParam.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,25 +12,7 @@ using namespace lv2test;
 
 namespace {
 
-enum : int {
-  kMiddleSide,
-  kLink,
-  kEnable1,
-  kEnable2,
-  kAttack1,
-  kRelease1,
-  kThreshold1,
-  kRatio1,
-  kSoftness1,
-  kMakeup1,
-  kAttack2,
-  kRelease2,
-  kThreshold2,
-  kRatio2,
-  kSoftness2,
-  kMakeup2,
-  kDryWet
-};
+using enum CompressorParam::Index;
 
 const Settings kSquash = {{kAttack1, 0.25},    {kRelease1, 0.5}, {kThreshold1, 0.5}, {kRatio1, 0.5},
                           {kSoftness1, 0.75},  {kMakeup1, 0.25}, {kAttack2, 0.5},    {kRelease2, 0.25},
@@ -41,14 +25,14 @@ const RenderCase kCases[] = {
      96000.0,
      1000,
      1024,
-     {{kMiddleSide, 1.0}, {kLink, 1.0}, {kThreshold1, 0.5}, {kRatio1, 0.25}, {kMakeup1, 0.5}},
+     {{kMiddleSide, 1.0}, {kLinkChannels, 1.0}, {kThreshold1, 0.5}, {kRatio1, 0.25}, {kMakeup1, 0.5}},
      -1,
      {}},
     {"channel 1 disabled in middle/side, blocks of 7",
      44100.0,
      7,
      7,
-     {{kMiddleSide, 1.0}, {kEnable1, 0.0}, {kThreshold2, 0.25}},
+     {{kMiddleSide, 1.0}, {kEnableChannel1, 0.0}, {kThreshold2, 0.25}},
      -1,
      {}},
     {"changes between blocks",
@@ -57,7 +41,7 @@ const RenderCase kCases[] = {
      256,
      kSquash,
      20,
-     {{kLink, 1.0}, {kMiddleSide, 1.0}, {kThreshold1, 0.25}, {kDryWet, 0.5}, {kEnable2, 0.0}}},
+     {{kLinkChannels, 1.0}, {kMiddleSide, 1.0}, {kThreshold1, 0.25}, {kDryWet, 0.5}, {kEnableChannel2, 0.0}}},
     {"no bound from the host: runs longer than the default block",
      44100.0,
      10000,
@@ -124,10 +108,11 @@ TEST(Render, HostileControlValuesSoundAsTheirClampedValues) {
     float sane;
   };
   const Hostile cases[] = {
-      {kThreshold1, kNaN, 0.0f},  {kThreshold1, -kInf, -40.0f}, {kThreshold1, 1e30f, 0.0f}, {kRatio1, kInf, 100.0f},
-      {kRatio1, -5.0f, 1.0f},     {kAttack1, 0.0f, 1.0f},       {kRelease2, kNaN, 10.0f},   {kMakeup1, 1e9f, 40.0f},
-      {kSoftness2, -kInf, -4.0f}, {kDryWet, 2.0f, 1.0f},        {kDryWet, -1.0f, 0.0f},     {kLink, 0.7f, 1.0f},
-      {kMiddleSide, kNaN, 0.0f},  {kEnable1, -kInf, 0.0f},      {kEnable2, 0.3f, 0.0f},
+      {kThreshold1, kNaN, 0.0f}, {kThreshold1, -kInf, -40.0f},   {kThreshold1, 1e30f, 0.0f},
+      {kRatio1, kInf, 100.0f},   {kRatio1, -5.0f, 1.0f},         {kAttack1, 0.0f, 1.0f},
+      {kRelease2, kNaN, 10.0f},  {kMakeup1, 1e9f, 40.0f},        {kSoftness2, -kInf, -4.0f},
+      {kDryWet, 2.0f, 1.0f},     {kDryWet, -1.0f, 0.0f},         {kLinkChannels, 0.7f, 1.0f},
+      {kMiddleSide, kNaN, 0.0f}, {kEnableChannel1, -kInf, 0.0f}, {kEnableChannel2, 0.3f, 0.0f},
   };
   for (const Hostile& h : cases) {
     SCOPED_TRACE(testing::Message() << "parameter " << h.index << " at " << h.hostile);
@@ -259,7 +244,7 @@ TEST(Render, TheMeterOutputsCarryEachCompressorsGainReduction) {
   }
   EXPECT_GT(lv2.Port("gain_reduction_ch1"), lv2.Port("gain_reduction_ch2"));
 
-  lv2.Param(kEnable1) = 0.0f;
+  lv2.Param(kEnableChannel1) = 0.0f;
   RunThrough(lv2, dc);
   EXPECT_EQ(lv2.Port("gain_reduction_ch1"), 0.0f);
   EXPECT_GT(lv2.Port("gain_reduction_ch2"), 1.0f);
