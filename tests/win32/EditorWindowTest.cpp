@@ -223,30 +223,10 @@ TEST_F(Win32EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
 TEST_F(Win32EditorWindow, MetersShowTheReductionOfASteadyTone) {
   ASSERT_TRUE(mHost.Start(256));
   ASSERT_TRUE(Attach());
-  std::atomic<bool> stop{false};
-  std::thread audio([&] {
-    moduletest::StereoBuffers<float> buffers(256);
-    FillMeterTone(buffers, 256);
-    vst3host::ParameterChanges changes;
-    AddMeterSettings(changes);
-    mHost.Process(buffers, 256, &changes);
-    while (!stop) {
-      mHost.Process(buffers, 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
-  auto barsShowTheTone = [&] {
-    const std::vector<std::uint32_t> shown = mWindow->CopyChild(kWidth, kHeight);
-    return std::abs(MeterBarRows(shown, 0) - MeterToneRows(0)) <= 1.0 &&
-           std::abs(MeterBarRows(shown, 1) - MeterToneRows(1)) <= 1.0;
-  };
-  Win32HostWindow::PumpUntil(barsShowTheTone);
-  stop = true;
-  audio.join();
-  const std::vector<std::uint32_t> shown = mWindow->CopyChild(kWidth, kHeight);
-  for (int meter = 0; meter < 2; ++meter) {
-    EXPECT_NEAR(MeterBarRows(shown, meter), MeterToneRows(meter), 1.0) << "meter " << meter + 1;
-  }
+  MeterToneThread audio(mHost);
+  Win32HostWindow::PumpUntil([&] { return BarsShowTheTone(mWindow->CopyChild(kWidth, kHeight)); });
+  audio.Stop();
+  ExpectBarsShowTheTone(mWindow->CopyChild(kWidth, kHeight));
 }
 
 TEST_F(Win32EditorWindow, ValueTypedIntoTheEditBoxIsApplied) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace windowtest {
@@ -63,6 +64,35 @@ void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames) {
 double MeterToneRows(int meter) {
   const double power = meter == CompressorMeter::kReduction1 ? 0.25 : 0.0625;
   return 0.75 * 10.0 * std::log10(power / 0.01) * EditorLayout::kMeterPixelsPerDb;
+}
+
+MeterToneThread::MeterToneThread(moduletest::PluginHost& host)
+    : mThread([this, &host] {
+        moduletest::StereoBuffers<float> buffers(256);
+        FillMeterTone(buffers, 256);
+        vst3host::ParameterChanges changes;
+        AddMeterSettings(changes);
+        host.Process(buffers, 256, &changes);
+        while (!mStop) {
+          host.Process(buffers, 256);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+      }) {}
+
+void MeterToneThread::Stop() {
+  mStop = true;
+  if (mThread.joinable()) mThread.join();
+}
+
+bool BarsShowTheTone(const std::vector<std::uint32_t>& captured) {
+  return std::abs(MeterBarRows(captured, 0) - MeterToneRows(0)) <= 1.0 &&
+         std::abs(MeterBarRows(captured, 1) - MeterToneRows(1)) <= 1.0;
+}
+
+void ExpectBarsShowTheTone(const std::vector<std::uint32_t>& captured) {
+  for (int meter = 0; meter < 2; ++meter) {
+    EXPECT_NEAR(MeterBarRows(captured, meter), MeterToneRows(meter), 1.0) << "meter " << meter + 1;
+  }
 }
 
 }  // namespace windowtest

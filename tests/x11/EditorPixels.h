@@ -6,7 +6,9 @@
 #include "tests/x11/MeterBars.h"
 #include "vst3/IEditController.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace windowtest {
@@ -28,5 +30,27 @@ void ExpectSamePixels(const std::vector<std::uint32_t>& captured, const std::vec
 void AddMeterSettings(vst3host::ParameterChanges& changes);
 void FillMeterTone(moduletest::StereoBuffers<float>& buffers, int frames);
 double MeterToneRows(int meter);
+
+// The meters' tone processed on a thread of its own, as a host's audio
+// thread does while the window is open: the first block carries the
+// settings, then a block every 2 ms until the thread is stopped.
+class MeterToneThread {
+public:
+  explicit MeterToneThread(moduletest::PluginHost& host);
+  ~MeterToneThread() { Stop(); }
+  MeterToneThread(const MeterToneThread&) = delete;
+  MeterToneThread& operator=(const MeterToneThread&) = delete;
+
+  void Stop();
+
+private:
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+// Whether both bars in a capture stand within a pixel of the tone's.
+bool BarsShowTheTone(const std::vector<std::uint32_t>& captured);
+// The same, as expectations naming the meter that is off.
+void ExpectBarsShowTheTone(const std::vector<std::uint32_t>& captured);
 
 }  // namespace windowtest

@@ -406,30 +406,10 @@ TEST_F(EditorWindow, WindowShowsWhatTheEditorDrawsOffscreen) {
 TEST_F(EditorWindow, MetersShowTheReductionOfASteadyTone) {
   ASSERT_TRUE(mHost.Start(256));
   ASSERT_TRUE(Attach());
-  std::atomic<bool> stop{false};
-  std::thread audio([&] {
-    moduletest::StereoBuffers<float> buffers(256);
-    FillMeterTone(buffers, 256);
-    vst3host::ParameterChanges changes;
-    AddMeterSettings(changes);
-    mHost.Process(buffers, 256, &changes);
-    while (!stop) {
-      mHost.Process(buffers, 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
-  auto barsShowTheTone = [&] {
-    const std::vector<uint32_t> captured = mWindow->CaptureChild(kWidth, kHeight);
-    return std::abs(MeterBarRows(captured, 0) - MeterToneRows(0)) <= 1.0 &&
-           std::abs(MeterBarRows(captured, 1) - MeterToneRows(1)) <= 1.0;
-  };
-  SettleUntil(barsShowTheTone);
-  stop = true;
-  audio.join();
-  const std::vector<uint32_t> captured = mWindow->CaptureChild(kWidth, kHeight);
-  for (int meter = 0; meter < 2; ++meter) {
-    EXPECT_NEAR(MeterBarRows(captured, meter), MeterToneRows(meter), 1.0) << "meter " << meter + 1;
-  }
+  MeterToneThread audio(mHost);
+  SettleUntil([&] { return BarsShowTheTone(mWindow->CaptureChild(kWidth, kHeight)); });
+  audio.Stop();
+  ExpectBarsShowTheTone(mWindow->CaptureChild(kWidth, kHeight));
 }
 
 TEST_F(EditorWindow, KeysAndFocusTheHostForwardsReachThePrompt) {
