@@ -3,6 +3,8 @@
 // each on its own track's signal. Reports the time per frame and instance,
 // and the memory each instance keeps resident.
 
+#include "bench/common/FusedLoopFromPlugin.h"
+#include "bench/common/FusedStereoLoop.h"
 #include "bench/module/ModuleInstance.h"
 #include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -100,6 +102,17 @@ public:
     for (std::size_t i = 0; i < mTracks.size(); ++i) {
       mTracks[i].Next(in, out);
       for (int c = 0; c < 2; ++c) std::memcpy(out[c], in[c], sizeof(float) * static_cast<std::size_t>(mFrames));
+    }
+  }
+
+  // The same period with each insert replaced by a fused baseline loop.
+  template <class Loop>
+  void FusedPeriod(std::vector<Loop>& loops) {
+    float* in[2];
+    float* out[2];
+    for (std::size_t i = 0; i < mTracks.size(); ++i) {
+      mTracks[i].Next(in, out);
+      loops[i].process(in, out, mFrames);
     }
   }
 
@@ -236,8 +249,50 @@ void BM_HostCopy32(benchmark::State& state) {
       benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The floor under the module's growth: the same session with each insert
+// replaced by the tightest loop for the default settings' arithmetic, each
+// with its own histories and its own copy of both gain tables, as N
+// compressors have. The copies start at staggered offsets within a page:
+// tables that all began on a page boundary would put every track's busy
+// entries in the same cache sets, and the floor would measure that clash.
+void BM_FusedSession32(benchmark::State& state) {
+  const int tracks = static_cast<int>(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
+  FendleStereoCompressor plug(IPlugInstanceInfo{});
+  plug.RestorePreset(0);
+  const FendleBench::FusedCompressorLoop settings = FendleBench::FusedLoopFromPlugin(plug);
+  constexpr std::size_t kLineEntries = 64 / sizeof(double);
+  constexpr std::size_t kPageLines = 4096 / 64;
+  std::vector<std::vector<double>> tables;
+  tables.reserve(2 * static_cast<std::size_t>(tracks));
+  std::vector<FendleBench::FusedStereoLoop> loops(static_cast<std::size_t>(tracks));
+  for (FendleBench::FusedStereoLoop& loop : loops) {
+    for (int c = 0; c < 2; ++c) {
+      const FendleBench::FusedLoopState::Channel& channel = settings.channels[c];
+      const std::size_t offset = tables.size() * 11 % kPageLines * kLineEntries;
+      std::vector<double>& table = tables.emplace_back(offset + static_cast<std::size_t>(channel.table_size));
+      std::copy(channel.gain_table, channel.gain_table + channel.table_size,
+                table.begin() + static_cast<std::ptrdiff_t>(offset));
+      loop.channels[c] = channel;
+      loop.channels[c].gain_table = table.data() + offset;
+    }
+    loop.dry_wet = settings.dry_wet;
+    loop.reset();
+  }
+  Session session(tracks, frames);
+  for (std::int64_t done = 0; done < 44100; done += frames) session.FusedPeriod(loops);
+  for (auto _ : state) {
+    session.FusedPeriod(loops);
+    benchmark::ClobberMemory();
+  }
+  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FusedSession32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"tracks", "frames"});
 BENCHMARK(BM_HostCopy32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"tracks", "frames"});
 BENCHMARK(BM_Instances32)->ArgsProduct({{1, 16, 64, 256}, {64, 512}})->ArgNames({"instances", "frames"});
 
