@@ -2,7 +2,6 @@
 
 #include "adapters/lv2/Lv2Features.h"
 #include "framework/ByteChunk.h"
-#include "framework/ConversionPiece.h"
 #include "framework/Diagnostics.h"
 #include "framework/HostSamples.h"
 
@@ -72,6 +71,9 @@ bool IPlugLV2::Instantiate(double sampleRate, const LV2_Feature* const* features
   const auto* options = static_cast<const LV2_Options_Option*>(Lv2Features::Find(features, LV2_OPTIONS__options));
   int maxBlock = HostMaxBlock(options, *map);
   maxBlock = maxBlock > 0 ? std::min(maxBlock, kLargestMaxBlock) : kDefaultMaxBlock;
+  // Blocks go through in pieces of at most kMaxPieceFrames.
+  mConversion = std::make_unique<double[]>(static_cast<std::size_t>(std::min(maxBlock, kMaxPieceFrames)) * 2 *
+                                           Lv2PortLayout::kNumChannels);
   SetSampleRate(sampleRate);
   SetBlockSize(maxBlock);
   // What a VST3 host's initialize and processing set-up do, in that order.
@@ -259,10 +261,9 @@ void IPlugLV2::Run(std::uint32_t nFrames) {
 }
 
 void IPlugLV2::ProcessPiece(int offset, int frames, double target) {
-  // A piece is at most PieceSize() <= kMaxPieceFrames frames.
-  ConversionPiece piece;
-  double* inputs[2] = {piece.inputs[0], piece.inputs[1]};
-  double* outputs[2] = {piece.outputs[0], piece.outputs[1]};
+  const std::size_t stride = static_cast<std::size_t>(PieceSize());
+  double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
+  double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
   // Copied before anything is written: hosts may give one buffer for an
   // input and an output.
   for (int c = 0; c < Lv2PortLayout::kNumChannels; ++c) {

@@ -100,6 +100,8 @@ private:
   std::vector<float*> mMeterPorts;
   // Each meter's largest value over the pieces of one run.
   std::vector<double> mRunMeters;
+  // Two inputs, then two outputs, PieceSize() frames each.
+  std::unique_ptr<double[]> mConversion;
   bool mActivatedBefore = false;
   // The processed signal's share of the output: 1 enabled, 0 bypassed, in
   // between while the bypass switch fades.

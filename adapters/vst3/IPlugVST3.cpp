@@ -4,7 +4,6 @@
 #include "adapters/vst3/IPlugVST3View.h"
 #include "adapters/vst3/PluginState.h"
 #include "adapters/vst3/Vst3Text.h"
-#include "framework/ConversionPiece.h"
 #include "framework/DecimalText.h"
 #include "framework/Diagnostics.h"
 #include "framework/HostSamples.h"
@@ -247,6 +246,14 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
   }
   return Guarded([&] {
     std::scoped_lock lock(Mutex());
+    // Allocate before anything changes, so that a failure keeps the old set-up.
+    // Blocks go through in pieces of at most kMaxPieceFrames, so the four
+    // conversion buffers stay small whatever block the host announces.
+    const std::size_t frames = static_cast<std::size_t>(std::min(in->maxSamplesPerBlock, kMaxPieceFrames));
+    std::unique_ptr<double[]> buffers(new (std::nothrow) double[4 * frames]);
+    if (!buffers) {
+      return kOutOfMemory;
+    }
     const double oldRate = SampleRate();
     const int oldBlock = BlockSize();
     SetSampleRate(rate);
@@ -259,6 +266,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* in) noexcept {
       SetBlockSize(oldBlock);
       throw;
     }
+    mConversion = std::move(buffers);
     mSampleSize = in->symbolicSampleSize;
     mSetUp = true;
     return kResultOk;
@@ -441,10 +449,9 @@ void IPlugVST3::ProcessPiece(const ProcessData& data, int offset, int frames) {
   }
   Sample32** in = data.inputs[0].channelBuffers32;
   Sample32** out = data.outputs[0].channelBuffers32;
-  // A piece is at most PieceSize() <= kMaxPieceFrames frames.
-  ConversionPiece piece;
-  double* inputs[2] = {piece.inputs[0], piece.inputs[1]};
-  double* outputs[2] = {piece.outputs[0], piece.outputs[1]};
+  const std::size_t stride = static_cast<std::size_t>(PieceSize());
+  double* inputs[2] = {mConversion.get(), mConversion.get() + stride};
+  double* outputs[2] = {mConversion.get() + 2 * stride, mConversion.get() + 3 * stride};
   for (int c = 0; c < 2; ++c) {
     HostSamples::Widen(in[c] + offset, inputs[c], frames);
   }

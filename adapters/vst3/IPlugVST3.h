@@ -180,4 +180,7 @@ private:
   // refused.
   bool mSetUp = false;
   vst3::int32 mSampleSize = vst3::kSample32;
+  // Per-channel 64-bit buffers for converting 32-bit host samples: two
+  // inputs, then two outputs, each PieceSize() frames.
+  std::unique_ptr<double[]> mConversion;
 };
