@@ -2,6 +2,7 @@
 #include "bench/common/FusedStereoLoopAvx2.h"
 
 #include "bench/common/FusedStereoLoop.h"
+#include "dsp/SimdLevel.h"
 
 namespace FendleBench {
 
@@ -11,10 +12,7 @@ FusedStereoLoopAvx2::FusedStereoLoopAvx2() : mLoop(std::make_unique<Loop>()) {}
 
 FusedStereoLoopAvx2::~FusedStereoLoopAvx2() = default;
 
-bool FusedStereoLoopAvx2::Available() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
+bool FusedStereoLoopAvx2::Available() { return Fendle::machine_simd_level() == Fendle::SimdLevel::avx2; }
 
 void FusedStereoLoopAvx2::reset() {
   for (int c = 0; c < 2; ++c) mLoop->channels[c] = channels[c];

@@ -84,44 +84,50 @@ public:
 
   // One period: every instance processes its track's next block.
   void Period() {
-    float* in[2];
-    float* out[2];
-    for (std::size_t i = 0; i < mInstances.size(); ++i) {
-      mTracks[i].Next(in, out);
+    EachTrack(mInstances.size(), [this](std::size_t i, float** in, float** out) {
       if (mInstances[i]->Process(in, out, mFrames, &mChanges) != vst3::kResultOk) {
         throw std::runtime_error("an instance refused a block");
       }
-    }
+    });
   }
 
   // The same period with each insert replaced by a copy of its input: what
   // the host's own buffers cost a session, whatever the plug-in does.
   void CopyPeriod() {
-    float* in[2];
-    float* out[2];
-    for (std::size_t i = 0; i < mTracks.size(); ++i) {
-      mTracks[i].Next(in, out);
+    EachTrack(mTracks.size(), [this](std::size_t, float** in, float** out) {
       for (int c = 0; c < 2; ++c) std::memcpy(out[c], in[c], sizeof(float) * static_cast<std::size_t>(mFrames));
-    }
+    });
   }
 
   // The same period with each insert replaced by a fused baseline loop.
   template <class Loop>
   void FusedPeriod(std::vector<Loop>& loops) {
-    float* in[2];
-    float* out[2];
-    for (std::size_t i = 0; i < mTracks.size(); ++i) {
-      mTracks[i].Next(in, out);
-      loops[i].process(in, out, mFrames);
-    }
+    EachTrack(mTracks.size(), [&](std::size_t i, float** in, float** out) { loops[i].process(in, out, mFrames); });
   }
 
   // A second of audio, so that every instance has touched what it reads.
   void WarmUp() {
-    for (std::int64_t done = 0; done < 44100; done += mFrames) Period();
+    WarmUpWith([this] { Period(); });
+  }
+
+  // A second of periods of another insert.
+  template <class OnePeriod>
+  void WarmUpWith(OnePeriod&& period) {
+    for (std::int64_t done = 0; done < 44100; done += mFrames) period();
   }
 
 private:
+  // The first `count` tracks' next blocks, each through insert(track, in, out).
+  template <class Insert>
+  void EachTrack(std::size_t count, Insert&& insert) {
+    float* in[2];
+    float* out[2];
+    for (std::size_t i = 0; i < count; ++i) {
+      mTracks[i].Next(in, out);
+      insert(i, in, out);
+    }
+  }
+
   int mFrames;
   std::vector<Track> mTracks;
   std::vector<std::unique_ptr<ModuleInstance>> mInstances;
@@ -204,6 +210,21 @@ ProbeResult Probe(int instances, int frames) {
   return result;
 }
 
+// A second of `period` untimed, then the timed periods; ns_per_frame is the
+// time per frame and track.
+template <class OnePeriod>
+void TimePeriods(benchmark::State& state, Session& session, int tracks, int frames, OnePeriod&& period) {
+  session.WarmUpWith(period);
+  for (auto _ : state) {
+    period();
+    benchmark::ClobberMemory();
+  }
+  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
+  state.SetItemsProcessed(static_cast<std::int64_t>(trackFrames));
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // N instances (first argument) at a period of F frames (second argument),
 // default settings, an empty parameter-change list per call as hosts send
 // it. ns_per_frame is the time per frame and instance; the memory counters
@@ -213,15 +234,7 @@ void BM_Instances32(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(1));
   Session session(instances, frames);
   session.AddInstances(instances);
-  session.WarmUp();
-  for (auto _ : state) {
-    session.Period();
-    benchmark::ClobberMemory();
-  }
-  const double instanceFrames = static_cast<double>(state.iterations()) * instances * frames;
-  state.SetItemsProcessed(static_cast<std::int64_t>(instanceFrames));
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(instanceFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  TimePeriods(state, session, instances, frames, [&] { session.Period(); });
   // Measured once per session size: the figures do not depend on the run.
   static std::map<std::pair<int, int>, ProbeResult> probed;
   auto known = probed.find({instances, frames});
@@ -239,14 +252,7 @@ void BM_HostCopy32(benchmark::State& state) {
   const int tracks = static_cast<int>(state.range(0));
   const int frames = static_cast<int>(state.range(1));
   Session session(tracks, frames);
-  for (std::int64_t done = 0; done < 44100; done += frames) session.CopyPeriod();
-  for (auto _ : state) {
-    session.CopyPeriod();
-    benchmark::ClobberMemory();
-  }
-  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  TimePeriods(state, session, tracks, frames, [&] { session.CopyPeriod(); });
 }
 
 // The floor under the module's growth: the same session with each insert
@@ -280,14 +286,7 @@ void BM_FusedSession32(benchmark::State& state) {
     loop.reset();
   }
   Session session(tracks, frames);
-  for (std::int64_t done = 0; done < 44100; done += frames) session.FusedPeriod(loops);
-  for (auto _ : state) {
-    session.FusedPeriod(loops);
-    benchmark::ClobberMemory();
-  }
-  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  TimePeriods(state, session, tracks, frames, [&] { session.FusedPeriod(loops); });
 }
 
 }  // namespace
