@@ -6,6 +6,7 @@
 #include "bench/common/FusedLoopFromPlugin.h"
 #include "bench/common/FusedStereoLoop.h"
 #include "bench/module/ModuleInstance.h"
+#include "bench/module/TimePeriods.h"
 #include "tests/common/DrumLikeSignal.h"
 #include "tools/vst3host/ParameterChanges.h"
 
@@ -105,15 +106,8 @@ public:
     EachTrack(mTracks.size(), [&](std::size_t i, float** in, float** out) { loops[i].process(in, out, mFrames); });
   }
 
-  // A second of audio, so that every instance has touched what it reads.
   void WarmUp() {
-    WarmUpWith([this] { Period(); });
-  }
-
-  // A second of periods of another insert.
-  template <class OnePeriod>
-  void WarmUpWith(OnePeriod&& period) {
-    for (std::int64_t done = 0; done < 44100; done += mFrames) period();
+    FendleBench::WarmUpSecond(mFrames, [this] { Period(); });
   }
 
 private:
@@ -210,21 +204,6 @@ ProbeResult Probe(int instances, int frames) {
   return result;
 }
 
-// A second of `period` untimed, then the timed periods; ns_per_frame is the
-// time per frame and track.
-template <class OnePeriod>
-void TimePeriods(benchmark::State& state, Session& session, int tracks, int frames, OnePeriod&& period) {
-  session.WarmUpWith(period);
-  for (auto _ : state) {
-    period();
-    benchmark::ClobberMemory();
-  }
-  const double trackFrames = static_cast<double>(state.iterations()) * tracks * frames;
-  state.SetItemsProcessed(static_cast<std::int64_t>(trackFrames));
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(trackFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // N instances (first argument) at a period of F frames (second argument),
 // default settings, an empty parameter-change list per call as hosts send
 // it. ns_per_frame is the time per frame and instance; the memory counters
@@ -234,7 +213,7 @@ void BM_Instances32(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(1));
   Session session(instances, frames);
   session.AddInstances(instances);
-  TimePeriods(state, session, instances, frames, [&] { session.Period(); });
+  FendleBench::TimePeriods(state, instances, frames, [&] { session.Period(); });
   // Measured once per session size: the figures do not depend on the run.
   static std::map<std::pair<int, int>, ProbeResult> probed;
   auto known = probed.find({instances, frames});
@@ -252,7 +231,7 @@ void BM_HostCopy32(benchmark::State& state) {
   const int tracks = static_cast<int>(state.range(0));
   const int frames = static_cast<int>(state.range(1));
   Session session(tracks, frames);
-  TimePeriods(state, session, tracks, frames, [&] { session.CopyPeriod(); });
+  FendleBench::TimePeriods(state, tracks, frames, [&] { session.CopyPeriod(); });
 }
 
 // The floor under the module's growth: the same session with each insert
@@ -286,7 +265,7 @@ void BM_FusedSession32(benchmark::State& state) {
     loop.reset();
   }
   Session session(tracks, frames);
-  TimePeriods(state, session, tracks, frames, [&] { session.FusedPeriod(loops); });
+  FendleBench::TimePeriods(state, tracks, frames, [&] { session.FusedPeriod(loops); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "bench/module/FloatFeed.h"
 #include "bench/module/Lv2PeerTrack.h"
 #include "bench/module/Lv2Track.h"
+#include "bench/module/TimePeriods.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,16 +35,7 @@ void RunLv2Session(benchmark::State& state, const TrackArgs&... trackArgs) {
     }
   };
   while (static_cast<int>(tracks.size()) < instances) tracks.push_back(std::make_unique<Track>(trackArgs..., frames));
-  // A second of audio, so that every instance has touched what it reads.
-  for (int done = 0; done < 44100; done += frames) period();
-  for (auto _ : state) {
-    period();
-    benchmark::ClobberMemory();
-  }
-  const double instanceFrames = static_cast<double>(state.iterations()) * instances * frames;
-  state.SetItemsProcessed(static_cast<std::int64_t>(instanceFrames));
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(instanceFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  FendleBench::TimePeriods(state, instances, frames, period);
 }
 
 void BM_Lv2Instances32(benchmark::State& state) { RunLv2Session<FendleBench::Lv2Track>(state); }
